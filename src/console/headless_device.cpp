@@ -1,0 +1,41 @@
+// The scripted keyboard and the counted beeps of the headless face.
+#include "console/headless_device.h"
+
+namespace noctilumen {
+
+HeadlessDevice::HeadlessDevice(std::string_view script) { typeKeys(script); }
+
+void HeadlessDevice::typeKeys(std::string_view script) {
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] == '\0' && i + 1 < script.size()) {
+      keys_.push_back(std::string{script.substr(i, 2)});
+      ++i;
+    } else {
+      keys_.push_back(std::string(1, script[i]));
+    }
+  }
+}
+
+void HeadlessDevice::open(const TextScreen&) { open_ = true; }
+
+void HeadlessDevice::present() { ++presentations_; }
+
+std::string HeadlessDevice::nextKey(bool wait) {
+  if (keys_.empty()) {
+    if (wait) throw InputEnded{};
+    return {};
+  }
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void HeadlessDevice::beep() { ++beeps_; }
+
+void HeadlessDevice::close(std::string_view lastWords) {
+  open_ = false;
+  closed_ = true;
+  lastWords_ = std::string{lastWords};
+}
+
+}  // namespace noctilumen

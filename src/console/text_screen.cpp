@@ -1,0 +1,91 @@
+// The screen model's writing, wrapping and scrolling rules.
+#include "console/text_screen.h"
+
+#include <cassert>
+
+namespace noctilumen {
+
+TextScreen::TextScreen() { clear(); }
+
+void TextScreen::clear() {
+  for (auto& row : cells_) row.fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+}
+
+void TextScreen::setColour(int colour) {
+  assert(colour >= 0 && colour <= 31);
+  colour_ = colour;
+}
+
+void TextScreen::moveCursor(int row, int column) {
+  assert(row >= 1 && row <= kScreenRows);
+  assert(column >= 1 && column <= kScreenColumns);
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void TextScreen::putCharacter(std::uint8_t code) {
+  at(cursorRow_, cursorColumn_) = Cell{code, static_cast<std::uint8_t>(colour_)};
+  if (cursorColumn_ == kScreenColumns) {
+    lineBreak();
+  } else {
+    ++cursorColumn_;
+  }
+}
+
+void TextScreen::lineBreak() {
+  cursorColumn_ = 1;
+  if (cursorRow_ < kScrollRegionBottom) {
+    ++cursorRow_;
+  } else {
+    scrollUp();
+    cursorRow_ = kScrollRegionBottom;
+  }
+}
+
+void TextScreen::writeText(std::string_view text) {
+  if (text.empty()) return;
+  const auto room = static_cast<std::size_t>(kScreenColumns + 1 - cursorColumn_);
+  if (text.size() > room && cursorColumn_ != 1) lineBreak();
+  for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
+}
+
+void TextScreen::writeLine(std::string_view text) {
+  writeText(text);
+  lineBreak();
+}
+
+const Cell& TextScreen::cell(int row, int column) const {
+  assert(row >= 1 && row <= kScreenRows);
+  assert(column >= 1 && column <= kScreenColumns);
+  return cells_[row - 1][column - 1];
+}
+
+std::string TextScreen::rowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    text.push_back(static_cast<char>(cell(row, column).code));
+  }
+  return text;
+}
+
+void TextScreen::stepCursorBack() {
+  if (cursorColumn_ > 1) {
+    --cursorColumn_;
+  } else if (cursorRow_ > 1) {
+    --cursorRow_;
+    cursorColumn_ = kScreenColumns;
+  }
+}
+
+void TextScreen::scrollUp() {
+  for (int row = 1; row < kScrollRegionBottom; ++row) cells_[row - 1] = cells_[row];
+  cells_[kScrollRegionBottom - 1].fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});
+}
+
+Cell& TextScreen::at(int row, int column) {
+  return const_cast<Cell&>(static_cast<const TextScreen&>(*this).cell(row, column));
+}
+
+}  // namespace noctilumen

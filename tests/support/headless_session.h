@@ -1,0 +1,30 @@
+// A whole program state over the headless console, for tests that drive real code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/headless_device.h"
+#include "shell/program_state.h"
+
+namespace noctilumen::testing {
+
+struct HeadlessSession {
+  explicit HeadlessSession(std::string_view keys = {});
+
+  // Row `row` as text, trailing blanks removed.
+  std::string row(int row) const;
+  // All 25 rows, each trimmed, joined with line breaks.
+  std::string screenText() const;
+  // Rows first to last, each trimmed, joined with line breaks.
+  std::string rows(int first, int last) const;
+  int colourAt(int row, int column) const;
+  int codeAt(int row, int column) const;
+
+  HeadlessDevice device;
+  Console console;
+  ProgramState state;
+};
+
+}  // namespace noctilumen::testing
