@@ -79,6 +79,10 @@ void TextScreen::stepCursorBack() {
   }
 }
 
+void TextScreen::blankCellAtCursor() {
+  at(cursorRow_, cursorColumn_) = Cell{kBlank, static_cast<std::uint8_t>(colour_)};
+}
+
 void TextScreen::scrollUp() {
   for (int row = 1; row < kScrollRegionBottom; ++row) cells_[row - 1] = cells_[row];
   cells_[kScrollRegionBottom - 1].fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});

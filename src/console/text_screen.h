@@ -17,7 +17,7 @@ inline constexpr std::uint8_t kBlank = 32;
 inline constexpr int kDefaultColour = 7;
 
 struct Cell {
-  std::uint8_t code = kBlank;   // code page 437 character
+  std::uint8_t code = kBlank;            // code page 437 character
   std::uint8_t colour = kDefaultColour;  // 0 to 31: low four bits foreground, +16 blinking
   bool operator==(const Cell&) const = default;
 };
@@ -49,6 +49,8 @@ class TextScreen {
 
   // Moves the cursor back one cell, to column 80 of the row above from column 1.
   void stepCursorBack();
+  // Blanks the cell under the cursor in the current colour; the cursor stays.
+  void blankCellAtCursor();
 
  private:
   void scrollUp();

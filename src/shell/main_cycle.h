@@ -11,7 +11,12 @@ void promptToContinue(Console& console, int row);
 void startUp(ProgramState& state);
 // Prompt, menu, command, redraw, until action 14; then the end step.
 void mainCycle(ProgramState& state);
-// Runs the whole program on a face; returns the exit status.
-int runProgram(ConsoleDevice& device);
+struct RunOutcome {
+  int exitStatus;
+  int signal;  // nonzero when a signal ended the run and should be raised again
+};
+
+// Runs the whole program on a face, handing the display back however the run ends.
+RunOutcome runProgram(ConsoleDevice& device);
 
 }  // namespace noctilumen

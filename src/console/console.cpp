@@ -1,0 +1,121 @@
+// The console's operations over the screen model, with the line editor that feeds
+// readNumber and readLine.
+#include "console/console.h"
+
+#include <cassert>
+
+#include "console/keys.h"
+#include "console/line_parsing.h"
+
+namespace noctilumen {
+
+Console::Console(ConsoleDevice& device) : device_(device) {}
+
+void Console::openConsole() {
+  screen_ = TextScreen{};
+  device_.open(screen_);
+  open_ = true;
+}
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::setColour(int colour) { screen_.setColour(colour); }
+
+void Console::moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+
+void Console::writeText(std::string_view text) { screen_.writeText(text); }
+
+void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
+
+int Console::readCell(int row, int column) const { return screen_.cell(row, column).code; }
+
+std::string Console::pollKey() {
+  device_.present();
+  return device_.nextKey(false);
+}
+
+std::string Console::waitForKey() {
+  device_.present();
+  return device_.nextKey(true);
+}
+
+float Console::readNumber(std::string_view prompt) {
+  for (;;) {
+    const NumberReading reading = readNumberText(readEditedLine(prompt));
+    if (reading.outcome == NumberReading::Outcome::number) return reading.value;
+    if (reading.outcome == NumberReading::Outcome::overflow) screen_.writeLine("Overflow");
+    redoFromStart();
+  }
+}
+
+std::string Console::readLine(std::string_view prompt) {
+  for (;;) {
+    if (auto item = readItemText(readEditedLine(prompt))) return *std::move(item);
+    redoFromStart();
+  }
+}
+
+void Console::closeConsole() {
+  if (!open_) return;
+  screen_.lineBreak();
+  std::string lastWords = screen_.rowText(screen_.cursorRow() - 1);
+  lastWords.erase(lastWords.find_last_not_of(' ') + 1);
+  device_.present();
+  open_ = false;
+  device_.close(lastWords);
+}
+
+void Console::releaseConsole() {
+  if (!open_) return;
+  open_ = false;
+  device_.close({});
+}
+
+// The prompt and "? " without the line-fit test, then keys until Enter. The typed characters
+// stand in consecutive cells, so Backspace only has to step back one cell at a time.
+std::string Console::readEditedLine(std::string_view prompt) {
+  for (char c : prompt) screen_.putCharacter(static_cast<std::uint8_t>(c));
+  screen_.putCharacter('?');
+  screen_.putCharacter(' ');
+  screen_.setCursorVisible(true);
+  std::string line;
+  for (;;) {
+    device_.present();
+    const std::string key = device_.nextKey(true);
+    if (key.size() != 1) continue;  // extended keys do not edit the line
+    const auto code = static_cast<std::uint8_t>(key[0]);
+    if (code == keys::kEnter) break;
+    if (code == keys::kBreak) {
+      screen_.setCursorVisible(false);
+      screen_.lineBreak();
+      screen_.writeText("*Break*");
+      throw BreakRequested{};
+    }
+    if (code == keys::kBackspace) {
+      if (!line.empty()) eraseLastCharacter(line);
+    } else if (code == keys::kEscape) {
+      while (!line.empty()) eraseLastCharacter(line);
+    } else if (code < 32 || code == 127) {
+      // Other control keys have no meaning in a line.
+    } else if (line.size() >= kLineLimit) {
+      device_.beep();
+    } else {
+      screen_.putCharacter(code);
+      line.push_back(static_cast<char>(code));
+    }
+  }
+  screen_.setCursorVisible(false);
+  screen_.lineBreak();
+  return line;
+}
+
+void Console::eraseLastCharacter(std::string& line) {
+  assert(!line.empty());
+  line.pop_back();
+  screen_.stepCursorBack();
+  screen_.blankCellAtCursor();
+}
+
+void Console::redoFromStart() { screen_.writeLine("?Redo from start"); }
+
+}  // namespace noctilumen

@@ -1,0 +1,56 @@
+// The viewing window, the projection onto a cell, and the symbol by brightness.
+#include "sky/plot_star.h"
+
+#include "console/numbers.h"
+
+namespace noctilumen {
+namespace {
+
+constexpr float kHalfWidth = 0.32f;
+constexpr float kHalfHeight = 0.2f;
+constexpr float kColumnsPerUnit = 121.875f;
+constexpr float kRowsPerUnit = 55.0f;
+constexpr float kCentreColumn = 40.0f;
+constexpr float kCentreRow = 12.0f;
+constexpr int kSteadyWhite = 7;
+constexpr int kBlinkingWhite = 23;
+
+}  // namespace
+
+bool isInViewWindow(float x, float y, float z) {
+  return !(x > kHalfWidth || x < -kHalfWidth) && !(y < 0.0f) &&
+         !(z > kHalfHeight || z < -kHalfHeight);
+}
+
+ScreenCell projectToCell(float x, float z) {
+  const float column = floorOf(x * kColumnsPerUnit) + kCentreColumn;
+  const float row = kCentreRow - floorOf(z * kRowsPerUnit);
+  return {roundToInteger(row), roundToInteger(column)};
+}
+
+StarSymbol magnitudeSymbol(float magnitude) {
+  StarSymbol symbol{'@', kSteadyWhite};
+  if (magnitude > 0.99f) symbol = {'*', kSteadyWhite};
+  if (magnitude > 1.99f) symbol = {'+', kSteadyWhite};
+  if (magnitude > 2.99f) symbol = {'.', kBlinkingWhite};
+  return symbol;
+}
+
+// The window test comes first and leaves everything untouched; past it, the colour is always
+// set back to 7, whether the star is drawn or its cell is already taken.
+PlotResult plotStar(Console& console, float magnitude, float x, float y, float z) {
+  if (!isInViewWindow(x, y, z)) return {false, {0, 0}};
+  const ScreenCell cell = projectToCell(x, z);
+  console.moveCursor(cell.row, cell.column);
+  const StarSymbol symbol = magnitudeSymbol(magnitude);
+  console.setColour(symbol.colour);
+  if (console.readCell(cell.row, cell.column) != ' ') {
+    console.setColour(kSteadyWhite);
+    return {true, cell};
+  }
+  console.writeText(std::string_view{&symbol.symbol, 1});
+  console.setColour(kSteadyWhite);
+  return {true, cell};
+}
+
+}  // namespace noctilumen
