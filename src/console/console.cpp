@@ -58,8 +58,7 @@ std::string Console::readLine(std::string_view prompt) {
 void Console::closeConsole() {
   if (!open_) return;
   screen_.lineBreak();
-  std::string lastWords = screen_.rowText(screen_.cursorRow() - 1);
-  lastWords.erase(lastWords.find_last_not_of(' ') + 1);
+  const std::string lastWords = lastLineAboveCursor();
   device_.present();
   open_ = false;
   device_.close(lastWords);
@@ -114,6 +113,16 @@ void Console::eraseLastCharacter(std::string& line) {
   line.pop_back();
   screen_.stepCursorBack();
   screen_.blankCellAtCursor();
+}
+
+// The nearest row above the cursor that shows anything: the program's closing words.
+std::string Console::lastLineAboveCursor() const {
+  for (int row = screen_.cursorRow() - 1; row >= 1; --row) {
+    std::string text = screen_.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (!text.empty()) return text;
+  }
+  return {};
 }
 
 void Console::redoFromStart() { screen_.writeLine("?Redo from start"); }

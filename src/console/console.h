@@ -41,6 +41,7 @@ class Console {
   std::string readEditedLine(std::string_view prompt);
   void eraseLastCharacter(std::string& line);
   void redoFromStart();
+  std::string lastLineAboveCursor() const;
 
   ConsoleDevice& device_;
   TextScreen screen_;

@@ -25,7 +25,7 @@ constexpr FrameGlyphs kSingleLines{'\xB3', '\xC4', '\xDA', '\xBF', '\xC0', '\xD9
 
 // The contribution notice, centred inside frame 3 (columns 19 to 62).
 constexpr std::array<std::string_view, 3> kNotice = {
-    "This program is yours to use and to share.",
+    "This program is free to use and share.",
     "If the stars bring you joy, pass it on",
     "to a friend who loves the night sky.",
 };

@@ -1,0 +1,177 @@
+// The console's line editor, number and line reading, keys and closing, through the
+// headless face.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/keys.h"
+#include "support/headless_session.h"
+
+namespace noctilumen {
+namespace {
+
+using testing::HeadlessSession;
+
+TEST(ReadNumber, ShowsPromptAndTypingThenMovesToTheNextRow) {
+  HeadlessSession s{"4.5\r"};
+  s.console.moveCursor(19, 1);
+  EXPECT_EQ(s.console.readNumber("Enter a number between 1 and 14."), 4.5f);
+  EXPECT_EQ(s.row(19), "Enter a number between 1 and 14.? 4.5");
+  EXPECT_EQ(s.console.screen().cursorRow(), 20);
+  EXPECT_EQ(s.console.screen().cursorColumn(), 1);
+  EXPECT_FALSE(s.console.screen().cursorVisible());
+}
+
+TEST(ReadNumber, BadEntryOnRow23ScrollsAndAsksAgainOnRow24) {
+  HeadlessSession s{"12abc\r7\r"};
+  s.console.moveCursor(1, 1);
+  s.console.writeText("first row");
+  s.console.moveCursor(23, 1);
+  EXPECT_EQ(s.console.readNumber("How many degrees up"), 7.0f);
+  EXPECT_EQ(s.rows(21, 24),
+            "How many degrees up? 12abc\n"
+            "?Redo from start\n"
+            "How many degrees up? 7\n");
+  EXPECT_EQ(s.row(1), "");  // scrolled away
+  EXPECT_EQ(s.console.screen().cursorRow(), 24);
+}
+
+TEST(ReadNumber, OverflowIsReportedBeforeTheRedo) {
+  HeadlessSession s{"1e39\r-3\r"};
+  EXPECT_EQ(s.console.readNumber("N"), -3.0f);
+  EXPECT_EQ(s.rows(1, 4), "N? 1e39\nOverflow\n?Redo from start\nN? -3");
+}
+
+TEST(ReadNumber, EmptyLineIsZero) {
+  HeadlessSession s{"\r"};
+  EXPECT_EQ(s.console.readNumber("N"), 0.0f);
+  EXPECT_EQ(s.row(1), "N?");
+}
+
+TEST(LineEditor, BackspaceRemovesTheCharacterBeforeTheCursor) {
+  HeadlessSession s{
+      "12\x08"
+      "3\r"};
+  EXPECT_EQ(s.console.readNumber("N"), 13.0f);
+  EXPECT_EQ(s.row(1), "N? 13");
+}
+
+TEST(LineEditor, BackspaceOnAnEmptyLineLeavesThePrompt) {
+  HeadlessSession s{
+      "\x08\x08"
+      "5\r"};
+  EXPECT_EQ(s.console.readNumber("N"), 5.0f);
+  EXPECT_EQ(s.row(1), "N? 5");
+}
+
+TEST(LineEditor, BackspaceStepsBackAcrossAWrappedRow) {
+  // "N? " takes 3 columns, so the 78th typed character lands in column 1 of row 2.
+  HeadlessSession s{std::string(78, 'a') + "\x08\x08" + "b\r"};
+  EXPECT_EQ(s.console.readLine("N"), std::string(76, 'a') + "b");
+  EXPECT_EQ(s.row(1), "N? " + std::string(76, 'a') + "b");
+  EXPECT_EQ(s.row(2), "");
+}
+
+TEST(LineEditor, EscapeErasesTheWholeEntry) {
+  HeadlessSession s{
+      "Sirius\x1b"
+      "Vega\r"};
+  EXPECT_EQ(s.console.readLine("Enter the name of a Star"), "Vega");
+  EXPECT_EQ(s.row(1), "Enter the name of a Star? Vega");
+}
+
+TEST(LineEditor, The256thCharacterIsRefusedWithABeep) {
+  HeadlessSession s{std::string(256, 'a') + "\r"};
+  EXPECT_EQ(s.console.readLine("T"), std::string(255, 'a'));
+  EXPECT_EQ(s.device.beeps(), 1);
+}
+
+TEST(LineEditor, ExtendedAndControlKeysDoNotEditTheLine) {
+  HeadlessSession s{keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" +
+                    "ga\r"};
+  EXPECT_EQ(s.console.readLine("T"), "Vega");
+}
+
+TEST(LineEditor, TypingPastColumn80ContinuesOnTheNextRowAndScrolls) {
+  HeadlessSession s{std::string(90, 'x') + "\r"};
+  s.console.moveCursor(24, 1);
+  EXPECT_EQ(s.console.readLine("T"), std::string(90, 'x'));
+  EXPECT_EQ(s.row(22), "T? " + std::string(77, 'x'));
+  EXPECT_EQ(s.row(23), std::string(13, 'x'));
+  EXPECT_EQ(s.row(24), "");
+}
+
+TEST(LineEditor, CtrlCWritesBreakOnANewRowAndEndsTheRun) {
+  HeadlessSession s{"12\x03"};
+  s.console.moveCursor(19, 1);
+  EXPECT_THROW(s.console.readNumber("N"), BreakRequested);
+  EXPECT_EQ(s.row(19), "N? 12");
+  EXPECT_EQ(s.row(20), "*Break*");
+  s.console.closeConsole();
+  EXPECT_EQ(s.device.lastWords(), "*Break*");
+}
+
+TEST(ReadLine, CommaOutsideQuotesAsksAgain) {
+  HeadlessSession s{"a,b\r\"a,b\"\r"};
+  EXPECT_EQ(s.console.readLine("T"), "a,b");
+  EXPECT_EQ(s.rows(1, 3), "T? a,b\n?Redo from start\nT? \"a,b\"");
+}
+
+TEST(ReadLine, KeepsLetterCaseAndTrimsBlanks) {
+  HeadlessSession s{"  sIRius  \r"};
+  EXPECT_EQ(s.console.readLine("T"), "sIRius");
+}
+
+TEST(Keys, PollKeyReturnsAtOnceWithoutAKey) {
+  HeadlessSession s;
+  EXPECT_EQ(s.console.pollKey(), "");
+}
+
+TEST(Keys, TypeAheadIsDeliveredOldestFirst) {
+  HeadlessSession s{"a"};
+  s.device.typeKeys(keys::extended(keys::kF1 + 9) + "b");
+  EXPECT_EQ(s.console.waitForKey(), "a");
+  EXPECT_EQ(s.console.pollKey(), keys::extended(68));
+  EXPECT_EQ(s.console.waitForKey(), "b");
+  EXPECT_THROW(s.console.waitForKey(), InputEnded);
+}
+
+TEST(Keys, TheScreenIsPresentedBeforeEveryWait) {
+  HeadlessSession s{"k7\r"};
+  const int before = s.device.presentations();
+  s.console.waitForKey();
+  EXPECT_EQ(s.device.presentations(), before + 1);
+  s.console.readNumber("N");
+  EXPECT_GT(s.device.presentations(), before + 1);
+}
+
+TEST(CloseConsole, TakesALineBreakAndKeepsTheLastLine) {
+  HeadlessSession s;
+  s.console.moveCursor(18, 1);
+  s.console.writeLine("Program finished.");
+  s.console.closeConsole();
+  EXPECT_TRUE(s.device.wasClosed());
+  EXPECT_EQ(s.device.lastWords(), "Program finished.");
+  EXPECT_EQ(s.console.screen().cursorRow(), 20);
+}
+
+TEST(CloseConsole, NothingOnTheScreenMeansNoLastWords) {
+  HeadlessSession s;
+  s.console.closeConsole();
+  EXPECT_EQ(s.device.lastWords(), "");
+  EXPECT_EQ(s.console.screen().cursorRow(), 2);
+}
+
+TEST(ReleaseConsole, HandsBackWithoutLastWordsAndOnlyOnce) {
+  HeadlessSession s;
+  s.console.releaseConsole();
+  s.console.releaseConsole();
+  s.console.closeConsole();
+  EXPECT_TRUE(s.device.wasClosed());
+  EXPECT_EQ(s.device.lastWords(), "");
+}
+
+}  // namespace
+}  // namespace noctilumen

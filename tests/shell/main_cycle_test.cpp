@@ -1,0 +1,127 @@
+// The whole run through the headless face: start-up, prompts, the cycle and its ends.
+#include "shell/main_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/headless_device.h"
+#include "console/keys.h"
+
+namespace noctilumen {
+namespace {
+
+// Keeps a copy of the screen each time the program waits for a key.
+class RecordingDevice : public HeadlessDevice {
+ public:
+  using HeadlessDevice::HeadlessDevice;
+  void open(const TextScreen& screen) override {
+    screen_ = &screen;
+    HeadlessDevice::open(screen);
+  }
+  std::string nextKey(bool wait) override {
+    if (wait) waits.push_back(*screen_);
+    return HeadlessDevice::nextKey(wait);
+  }
+  std::vector<TextScreen> waits;
+
+ private:
+  const TextScreen* screen_ = nullptr;
+};
+
+std::string trimmed(const TextScreen& screen, int row) {
+  std::string text = screen.rowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+int nonBlankCells(const TextScreen& screen, int firstRow, int lastRow) {
+  int count = 0;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      count += screen.cell(row, column).code != kBlank;
+    }
+  }
+  return count;
+}
+
+TEST(Run, TitleIntroductionFirstViewMenuAndQuit) {
+  RecordingDevice device{"  " + keys::extended(keys::kF1) + "14\r"};
+  const RunOutcome outcome = runProgram(device);
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.signal, 0);
+  ASSERT_GE(device.waits.size(), 4u);
+
+  const TextScreen& title = device.waits[0];
+  EXPECT_EQ(trimmed(title, 4).substr(29), "Noctilumen ON DISPLAY |");
+  EXPECT_EQ(trimmed(title, 25), "Press any key to continue");
+  EXPECT_EQ(title.cell(24, 1).code, 200);  // the prompt on row 25 scrolled nothing
+
+  const TextScreen& introduction = device.waits[1];
+  EXPECT_EQ(trimmed(introduction, 10).substr(0, 12), "This program");
+  EXPECT_EQ(trimmed(introduction, 24), "Press any key to continue");
+  EXPECT_EQ(trimmed(introduction, 25), "");
+
+  const TextScreen& firstView = device.waits[2];
+  EXPECT_EQ(trimmed(firstView, 24), "Press any key to continue");
+  EXPECT_EQ(nonBlankCells(firstView, 1, 23), 12);  // the twelve stars around Orion
+  EXPECT_EQ(firstView.cell(5, 42).code, '@');      // Betelgeuse
+
+  const TextScreen& menu = device.waits[3];
+  EXPECT_EQ(trimmed(menu, 1), "The following actions are available:");
+  EXPECT_EQ(trimmed(menu, 18), "What action would you like to take?");
+
+  EXPECT_TRUE(device.wasClosed());
+  EXPECT_EQ(device.lastWords(), "Program finished.");
+  EXPECT_EQ(device.pendingKeys(), 0u);
+}
+
+TEST(Run, QuitLeavesOnlyTheClosingWordsOnRow18) {
+  HeadlessDevice device{"   14\r"};
+  Console console(device);
+  auto state = std::make_unique<ProgramState>(console);
+  startUp(*state);
+  mainCycle(*state);
+  const TextScreen& screen = console.screen();
+  EXPECT_EQ(trimmed(screen, 18), "Program finished.");
+  EXPECT_EQ(nonBlankCells(screen, 1, 25), 17);
+  EXPECT_EQ(screen.cursorRow(), 20);  // the end step's line break and the console's own
+}
+
+TEST(Run, ACommandEndsOnTheRedrawnSkyWithThePrompt) {
+  RecordingDevice device{"   4\r 14\r"};
+  EXPECT_EQ(runProgram(device).exitStatus, 0);
+  bool sawLabelledSky = false;
+  for (const TextScreen& screen : device.waits) {
+    if (trimmed(screen, 24) == "Press any key to continue" && screen.cell(5, 43).code == 'B') {
+      sawLabelledSky = true;  // "Betelgeuse" beside its star
+    }
+  }
+  EXPECT_TRUE(sawLabelledSky);
+}
+
+TEST(Run, CtrlCAtTheMenuBreaksWithItsWordsKept) {
+  HeadlessDevice device{"   1\x03"};
+  const RunOutcome outcome = runProgram(device);
+  EXPECT_EQ(outcome.exitStatus, 130);
+  EXPECT_EQ(device.lastWords(), "*Break*");
+}
+
+TEST(Run, CtrlCAtAPromptIsAnOrdinaryKey) {
+  HeadlessDevice device{
+      "\x03\x03\x03"
+      "14\r"};
+  EXPECT_EQ(runProgram(device).exitStatus, 0);
+}
+
+TEST(Run, EndOfInputEndsTheRunWithStatus1AndNoLastWords) {
+  HeadlessDevice device{" "};
+  const RunOutcome outcome = runProgram(device);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_TRUE(device.wasClosed());
+  EXPECT_EQ(device.lastWords(), "");
+}
+
+}  // namespace
+}  // namespace noctilumen
