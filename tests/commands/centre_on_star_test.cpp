@@ -8,7 +8,6 @@
 #include <string>
 
 #include "commands/star_fixture.h"
-#include "sky/plot_star.h"
 #include "sky/redraw_sky.h"
 #include "support/headless_session.h"
 
@@ -16,6 +15,7 @@ namespace noctilumen {
 namespace {
 
 using testing::addStar;
+using testing::expectCentred;
 using testing::HeadlessSession;
 
 constexpr float pi = kPi;
@@ -68,19 +68,6 @@ TEST(ElevationAngle, FollowsTheSideOfTheHorizon) {
   for (const Case& c : cases) {
     EXPECT_EQ(elevationAngle(c.x, c.y, c.z, pi), c.expected) << c.x << ", " << c.y << ", " << c.z;
   }
-}
-
-// Where the redraw put the star, and whether its symbol is in the centre cell (or in the
-// cell beside or below it, for a rounding error just below zero).
-void expectCentred(const HeadlessSession& s, int star, float distance) {
-  const PositionVector& p = s.state.catalogue.position[star];
-  EXPECT_NEAR(p.x, 0.0f, 1e-6f * distance);
-  EXPECT_NEAR(p.z, 0.0f, 1e-6f * distance);
-  EXPECT_NEAR(p.y, distance, 1e-6f * distance);
-  const ScreenCell cell = projectToCell(p.x, p.z);
-  EXPECT_TRUE(cell.row == 12 || cell.row == 13) << cell.row;
-  EXPECT_TRUE(cell.column == 40 || cell.column == 39) << cell.column;
-  EXPECT_EQ(s.codeAt(cell.row, cell.column), '*') << s.screenText();
 }
 
 int addAt(ProgramState& state, float x, float y, float z) {
