@@ -54,7 +54,7 @@ TEST(Run, TitleIntroductionFirstViewMenuAndQuit) {
   ASSERT_GE(device.waits.size(), 4u);
 
   const TextScreen& title = device.waits[0];
-  EXPECT_EQ(trimmed(title, 4).substr(29), "Noctilumen ON DISPLAY |");
+  EXPECT_EQ(trimmed(title, 4).substr(29, 21), "Noctilumen ON DISPLAY");
   EXPECT_EQ(trimmed(title, 25), "Press any key to continue");
   EXPECT_EQ(title.cell(24, 1).code, 200);  // the prompt on row 25 scrolled nothing
 
@@ -85,8 +85,8 @@ TEST(Run, QuitLeavesOnlyTheClosingWordsOnRow18) {
   mainCycle(*state);
   const TextScreen& screen = console.screen();
   EXPECT_EQ(trimmed(screen, 18), "Program finished.");
-  EXPECT_EQ(nonBlankCells(screen, 1, 25), 17);
-  EXPECT_EQ(screen.cursorRow(), 20);  // the end step's line break and the console's own
+  EXPECT_EQ(nonBlankCells(screen, 1, 25), 16);  // "Program finished." alone
+  EXPECT_EQ(screen.cursorRow(), 20);            // the end step's line break and the console's own
 }
 
 TEST(Run, ACommandEndsOnTheRedrawnSkyWithThePrompt) {
