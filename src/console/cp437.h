@@ -1,0 +1,54 @@
+// The PC character set, code page 437: the Unicode glyph of every code, the code of a typed
+// character, and the plain stand-ins for a terminal that cannot show Unicode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace noctilumen {
+
+// The glyph shown for a code. Code 0 shows as a blank; the control codes 1 to 31 and 127 show
+// as the PC's symbols (a smiling face, a heart, an arrow, a house...), never as controls.
+char32_t cp437ToUnicode(std::uint8_t code);
+
+// The code whose glyph is `character`, if the PC character set has it.
+std::optional<std::uint8_t> unicodeToCp437(char32_t character);
+
+// Glyphs a terminal without Unicode still draws through its alternate character set. Double
+// lines fall back to the single-line pieces of the same shape.
+enum class LineGlyph {
+  none,
+  horizontal,
+  vertical,
+  downAndRight,  // the piece names follow Unicode's box-drawing names: this one is the top left
+  downAndLeft,
+  upAndRight,
+  upAndLeft,
+  verticalAndRight,
+  verticalAndLeft,
+  upAndHorizontal,
+  downAndHorizontal,
+  verticalAndHorizontal,
+  block,
+  checkerboard,
+  degree,
+  plusMinus,
+  bullet,
+  arrowUp,
+  arrowDown,
+  arrowLeft,
+  arrowRight,
+  pi,
+  lessEqual,
+  greaterEqual,
+  sterling,
+};
+
+struct FallbackGlyph {
+  LineGlyph line;  // none when only the plain character can stand in
+  char ascii;      // printable ASCII, 32 to 126: used when the terminal lacks `line` too
+};
+
+FallbackGlyph fallbackGlyph(std::uint8_t code);
+
+}  // namespace noctilumen
