@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "catalogue/load_catalogue.h"
 #include "commands/star_fixture.h"
 #include "commands/view_commands.h"
 #include "support/headless_session.h"
@@ -104,6 +105,104 @@ TEST_F(SmallSky, TheConstellationsStarIsItsAlphaStar) {
   s.state.actionNumber = 3;
   findConstellation(s.state);
   expectCentred(s, vega, std::sqrt(0.86f));
+}
+
+struct SearchCase {
+  float action;
+  const char* typed;
+  const char* found;  // the scientific name of the star centred, or nothing when none matches
+};
+
+int slotOf(const ProgramState& state, const std::string& scientificName) {
+  for (int i = 1; i <= roundToInteger(state.starCount); ++i) {
+    if (state.catalogue.scientificName[i] == scientificName) return i;
+  }
+  ADD_FAILURE() << scientificName << " is not in the catalogue";
+  return 1;
+}
+
+void startSearch(ProgramState& state, float action) {
+  state.actionNumber = action;
+  if (action == 3.0f) {
+    findConstellation(state);
+  } else {
+    findStar(state, action == 1.0f ? StarNameField::common : StarNameField::scientific);
+  }
+}
+
+// The whole catalogue: prefixes, letter case, the first match in table order, the Alpha star.
+TEST(SearchTheCatalogue, CentresTheFirstMatchOrSaysThereIsNone) {
+  const SearchCase cases[] = {
+      {1, "sirius", "Alpha Canis Majoris"},
+      {1, "sir", "Alpha Canis Majoris"},
+      {1, "SIRIUS", nullptr},
+      {2, "alpha", "Alpha Canis Majoris"},
+      {2, "alpha centauri", nullptr},
+      {2, "Alpha Centauri", "Alpha Centauri"},
+      {1, "Acrux", "Alpha Crucis1"},
+      {1, "q Car", "q Carinae"},
+      {1, "q car", nullptr},
+      {2, "q Carinae", "q Carinae"},
+      {3, "canis", "Alpha Canis Majoris"},
+      {3, "Canis Mi", "Alpha Canis Minoris"},
+      {3, "Triangulum", "Alpha Trianguli Australis"},
+      {3, "Crux", "Alpha Crucis1"},
+      {3, "Vela", nullptr},
+      {3, "Sagittarius", nullptr},
+      {3, "Draco", nullptr},
+      {3, "Puppis", nullptr},
+      {3, "Corvus", nullptr},
+      {3, "Capricornus", nullptr},
+      {3, "ursa major", nullptr},
+      {3, "ursa", "Alpha Ursae Majoris"},
+  };
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    HeadlessSession s;
+    loadCatalogue(s.state);
+    s.device.typeKeys(std::string(c.typed) + "\r");
+    if (c.found == nullptr) {
+      const PositionVector before = s.state.catalogue.position[1];
+      EXPECT_THROW(startSearch(s.state, c.action), InputEnded);
+      EXPECT_EQ(s.row(22),
+                c.action == 3.0f ? "Unable to locate the constellation as named." : kStarFailure);
+      EXPECT_EQ(s.state.notFound, 1.0f);
+      EXPECT_EQ(s.state.catalogue.position[1].x, before.x);
+      continue;
+    }
+    const int star = slotOf(s.state, c.found);
+    const PositionVector p = s.state.catalogue.position[star];
+    startSearch(s.state, c.action);
+    expectCentred(s, star, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z));
+  }
+}
+
+// Only rounding moves the sky: the star may step between the centre cell and the one below.
+TEST(SearchTheCatalogue, FindingTheCentredStarAgainKeepsTheView) {
+  HeadlessSession s{"Rigel\rRigel\r"};
+  loadCatalogue(s.state);
+  const int rigel = slotOf(s.state, "Beta Orionis");
+  startSearch(s.state, 1);
+  expectCentred(s, rigel, 1.0f);
+  const PositionVector before = s.state.catalogue.position[1];
+  startSearch(s.state, 1);
+  expectCentred(s, rigel, 1.0f);
+  EXPECT_NEAR(s.state.catalogue.position[1].x, before.x, 1e-6f);
+  EXPECT_NEAR(s.state.catalogue.position[1].y, before.y, 1e-6f);
+  EXPECT_NEAR(s.state.catalogue.position[1].z, before.z, 1e-6f);
+}
+
+TEST(SearchTheCatalogue, CentresAfterTheSkyWasSpreadAndTurned) {
+  HeadlessSession s{"10\r10\r45\rsirius\r"};
+  loadCatalogue(s.state);
+  s.state.actionNumber = 6;
+  scaleSky(s.state);
+  scaleSky(s.state);
+  s.state.actionNumber = 10;
+  turnSky(s.state);
+  const int sirius = slotOf(s.state, "Alpha Canis Majoris");
+  startSearch(s.state, 1);
+  expectCentred(s, sirius, 100.0f);
 }
 
 // Spreading by 2 is exact, so after 67 spreadings the star lies at (0, 2^66, 2^40), where
