@@ -1,0 +1,55 @@
+// Ctrl+Z suspends the program as any terminal program, and a stop from outside followed by a
+// continue gets the screen painted anew.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <optional>
+
+#include "screen_expectations.h"
+#include "tmux_session.h"
+
+namespace noctilumen::e2e {
+namespace {
+
+TEST(Suspend, CtrlZStopsTheProgramAndItComesBackWholeInTheForeground) {
+  TmuxSession session({.jobControl = true});
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  const int pid = session.programPid();
+  ASSERT_GT(pid, 0);
+
+  session.sendKeys({"C-z"});
+  ASSERT_TRUE(waitUntil([&] { return processState(pid) == 'T'; })) << session.dump();
+  // The shell has the terminal as the program found it, without the program's screen.
+  EXPECT_TRUE(session.waitForScreen([](const StyledScreen& s) { return !showsText(s, kTitle); }))
+      << session.dump();
+
+  session.resumeJob();
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  // Keys are read one by one again, without echo, as before the stop.
+  session.typeText("x");
+  ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
+  session.typeText("xx14\r");
+  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{0});
+  EXPECT_EQ(session.modesAfter(), session.modesBefore());
+}
+
+TEST(Suspend, ContinuedAfterAStopFromOutsideTheScreenIsPaintedAnew) {
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  const int pid = session.programPid();
+  ASSERT_GT(pid, 0);
+
+  session.signalProgram(SIGSTOP);
+  ASSERT_TRUE(waitUntil([&] { return processState(pid) == 'T'; }));
+  session.resetTerminal();
+  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) { return !showsText(s, kTitle); }))
+      << session.dump();
+
+  session.signalProgram(SIGCONT);
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("x");
+  EXPECT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
+}
+
+}  // namespace
+}  // namespace noctilumen::e2e

@@ -1,0 +1,290 @@
+// The tmux harness: the server on a socket of the test's own, the wrapper shell, the polls.
+#include "tmux_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace noctilumen::e2e {
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{20};
+
+// The environment for tmux: a UTF-8 locale, no size override, and no tie to a tmux the tests
+// may themselves run in.
+std::vector<std::string> tmuxEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable{*entry};
+    const std::string_view name = variable.substr(0, variable.find('='));
+    if (name == "TMUX" || name == "TMUX_PANE" || name == "LINES" || name == "COLUMNS" ||
+        name.starts_with("LC_") || name == "LANG") {
+      continue;
+    }
+    environment.emplace_back(variable);
+  }
+  environment.emplace_back("LC_ALL=C.UTF-8");
+  return environment;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs a command with standard input from /dev/null and returns what it wrote; a quiet one's
+// complaints go to /dev/null too.
+std::string runCommand(std::vector<std::string> arguments, bool quiet) {
+  std::vector<std::string> environment = tmuxEnvironment();
+  const std::vector<char*> argv = pointersTo(arguments);
+  const std::vector<char*> envp = pointersTo(environment);
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    if (quiet) dup2(nothing, STDERR_FILENO);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(output[1]);
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(output[0], buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(output[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return text;
+}
+
+std::string readFile(const std::string& name) {
+  std::ifstream file(name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string withoutNewline(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string quoted(const std::string& text) {
+  std::string result = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      result += "'\\''";
+    } else {
+      result += c;
+    }
+  }
+  return result + "'";
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(SessionOptions options) {
+  char pattern[] = "/tmp/noctilumen-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
+  writeConfiguration();
+  writeWrapper(options);
+  if (options.jobControl && mkfifo(path("resume").c_str(), 0600) != 0) {
+    throw std::runtime_error("mkfifo failed");
+  }
+  const std::string shell = options.jobControl ? "bash" : "sh";
+  tmux({"new-session", "-d", "-x", std::to_string(options.width), "-y",
+        std::to_string(options.height), shell + " " + quoted(path("wrapper"))});
+}
+
+TmuxSession::~TmuxSession() {
+  tmux({"kill-server"}, true);  // quietly: a test may have ended the server itself
+  // A program still stopped would outlive its terminal; the test has failed by then anyway.
+  if (programPid_ > 0 && processState(programPid_) != 0) kill(programPid_, SIGKILL);
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string TmuxSession::path(const std::string& name) const { return directory_ + "/" + name; }
+
+void TmuxSession::writeConfiguration() const {
+  std::ofstream configuration(path("tmux.conf"));
+  configuration << "set -g status off\n"
+                   "set -g remain-on-exit on\n"
+                   "set -g default-terminal tmux-256color\n"
+                   "set -g escape-time 0\n";
+}
+
+// The wrapper ignores nothing the program should answer: its own hang-up trap only keeps it
+// alive to record how the program ended.
+void TmuxSession::writeWrapper(const SessionOptions& options) const {
+  std::ofstream wrapper(path("wrapper"));
+  if (options.jobControl) wrapper << "set -m\n";
+  wrapper << "unset LINES COLUMNS\n"
+          << "export LC_ALL=" << quoted(options.locale) << "\n"
+          << "trap : HUP\n"
+          << "ulimit -c 0\n"
+          << "cd " << quoted(directory_) << " || exit 1\n"
+          << "stty -g > modes-before\n"
+          << "sh -c 'echo $$ > pid.new && mv pid.new pid && exec \"$0\"' "
+          << quoted(NOCTILUMEN_BINARY) << "\n"
+          << "status=$?\n";
+  if (options.jobControl) {
+    // 148: stopped by SIGTSTP. The shell has the terminal until the test lets it go on.
+    wrapper << "while [ $status -eq 148 ]; do\n"
+               "  read -r go < resume\n"
+               "  fg > /dev/null\n"
+               "  status=$?\n"
+               "done\n";
+  }
+  wrapper << "stty -g > modes-after 2> /dev/null\n"
+          << "echo $status > status.new && mv status.new status\n";
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments, bool quiet) const {
+  std::vector<std::string> command = {"tmux", "-u", "-S", path("socket"), "-f", path("tmux.conf")};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runCommand(command, quiet);
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"send-keys"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  tmux(arguments);
+}
+
+void TmuxSession::typeText(const std::string& text) { tmux({"send-keys", "-l", text}); }
+
+void TmuxSession::resize(int width, int height) {
+  tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+void TmuxSession::closeTerminal() { tmux({"kill-session"}); }
+
+void TmuxSession::resetTerminal() { tmux({"send-keys", "-R"}); }
+
+std::vector<std::string> TmuxSession::screen() const {
+  std::vector<std::string> rows;
+  std::istringstream capture(tmux({"capture-pane", "-p"}));
+  for (std::string row; std::getline(capture, row);) rows.push_back(row);
+  return rows;
+}
+
+StyledScreen TmuxSession::styledScreen() const {
+  return StyledScreen{tmux({"capture-pane", "-p", "-e"})};
+}
+
+bool TmuxSession::waitForScreen(const std::function<bool(const StyledScreen&)>& ready,
+                                std::chrono::milliseconds deadline) const {
+  return waitUntil([&] { return ready(styledScreen()); }, deadline);
+}
+
+bool TmuxSession::waitForRow(int row, const std::string& text, int column) const {
+  return waitForScreen([&](const StyledScreen& screen) {
+    const std::string found = screen.rowText(row);
+    if (column == 0) return found.find(text) != std::string::npos;
+    return screen.textAt(row, column, static_cast<int>(text.size())) == text;
+  });
+}
+
+bool TmuxSession::waitForText(const std::string& text) const {
+  return waitUntil([&] {
+    return tmux({"capture-pane", "-p", "-S", "-"}).find(text) != std::string::npos;
+  });
+}
+
+std::string TmuxSession::dump() const {
+  std::string text = "screen:\n";
+  for (const std::string& row : screen()) text += "|" + row + "\n";
+  return text;
+}
+
+int TmuxSession::programPid() {
+  if (programPid_ > 0) return programPid_;
+  std::string text;
+  if (waitUntil([&] {
+        text = readFile(path("pid"));
+        return !text.empty();
+      })) {
+    programPid_ = std::atoi(text.c_str());
+  }
+  return programPid_;
+}
+
+void TmuxSession::signalProgram(int signal) {
+  const int pid = programPid();
+  if (pid > 0) kill(pid, signal);
+}
+
+void TmuxSession::resumeJob() {
+  // The shell opens the fifo for reading when it waits; until then no writer can open it.
+  int fifo = -1;
+  waitUntil([&] {
+    fifo = open(path("resume").c_str(), O_WRONLY | O_NONBLOCK);
+    return fifo >= 0;
+  });
+  if (fifo < 0) return;
+  ssize_t ignored = write(fifo, "\n", 1);
+  (void)ignored;
+  close(fifo);
+}
+
+std::optional<int> TmuxSession::waitForExitStatus(std::chrono::milliseconds deadline) const {
+  std::string text;
+  if (!waitUntil(
+          [&] {
+            text = readFile(path("status"));
+            return !text.empty();
+          },
+          deadline)) {
+    return std::nullopt;
+  }
+  return std::atoi(text.c_str());
+}
+
+std::string TmuxSession::modesBefore() const {
+  return withoutNewline(readFile(path("modes-before")));
+}
+
+std::string TmuxSession::modesAfter() const {
+  return withoutNewline(readFile(path("modes-after")));
+}
+
+char processState(int pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos || end + 2 >= stat.size()) return 0;
+  return stat[end + 2];
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+}  // namespace noctilumen::e2e

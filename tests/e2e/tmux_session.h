@@ -1,0 +1,80 @@
+// The real program in a real terminal: a private tmux server per test, a wrapper shell that
+// records the terminal modes before and after the run and the exit status, and the means to
+// type, resize, read the screen and wait for what it shows.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "styled_screen.h"
+
+namespace noctilumen::e2e {
+
+inline constexpr std::chrono::milliseconds kDeadline{10000};
+
+struct SessionOptions {
+  int width = 80;
+  int height = 25;
+  std::string locale = "C.UTF-8";
+  // The program runs as a job of a job-control shell, which takes the terminal back when the
+  // program stops and hands it back (fg) on resumeJob().
+  bool jobControl = false;
+};
+
+class TmuxSession {
+ public:
+  explicit TmuxSession(SessionOptions options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Keys by tmux's names: "Enter", "C-z", "F1", "BSpace", or plain characters.
+  void sendKeys(const std::vector<std::string>& keys);
+  void typeText(const std::string& text);
+  void resize(int width, int height);
+  // Ends the session: the pane's terminal closes under the program.
+  void closeTerminal();
+  // Resets the pane's terminal as a terminal's own reset does: the screen is cleared.
+  void resetTerminal();
+
+  std::vector<std::string> screen() const;
+  StyledScreen styledScreen() const;
+  bool waitForScreen(const std::function<bool(const StyledScreen&)>& ready,
+                     std::chrono::milliseconds deadline = kDeadline) const;
+  // Waits until the text stands on the row (1 to 25), starting in the column when one is given.
+  bool waitForRow(int row, const std::string& text, int column = 0) const;
+  // Waits until the text stands anywhere in the pane, the lines scrolled off it included.
+  bool waitForText(const std::string& text) const;
+  // The rows of the screen, for a failure message.
+  std::string dump() const;
+
+  // The program's process id, once the wrapper has started it; -1 when it never did.
+  int programPid();
+  void signalProgram(int signal);
+  // Lets the job-control shell bring the stopped program back to the foreground.
+  void resumeJob();
+  std::optional<int> waitForExitStatus(std::chrono::milliseconds deadline = kDeadline) const;
+  // `stty -g` in the pane before the program started and after it ended.
+  std::string modesBefore() const;
+  std::string modesAfter() const;
+
+ private:
+  std::string tmux(const std::vector<std::string>& arguments, bool quiet = false) const;
+  std::string path(const std::string& name) const;
+  void writeConfiguration() const;
+  void writeWrapper(const SessionOptions& options) const;
+
+  std::string directory_;
+  int programPid_ = -1;
+};
+
+// The state letter of a process in /proc ('S', 'R', 'T', 'Z'...), or 0 when it is gone.
+char processState(int pid);
+// Polls `condition` until it holds or the deadline passes.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = kDeadline);
+
+}  // namespace noctilumen::e2e
