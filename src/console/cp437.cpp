@@ -128,6 +128,20 @@ char asciiStandIn(std::uint8_t code) {
   return kUpperAscii[code - 127];
 }
 
+void appendUtf8(char32_t c, std::string& text) {
+  const auto byte = [&text](char32_t value) { text.push_back(static_cast<char>(value)); };
+  if (c < 0x80) {
+    byte(c);
+  } else if (c < 0x800) {
+    byte(0xC0 | (c >> 6));
+    byte(0x80 | (c & 0x3F));
+  } else {
+    byte(0xE0 | (c >> 12));  // every glyph of the set lies below U+10000
+    byte(0x80 | ((c >> 6) & 0x3F));
+    byte(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
@@ -135,6 +149,12 @@ char32_t cp437ToUnicode(std::uint8_t code) {
   if (code < 127) return code;
   if (code == 127) return kHouse;
   return kUpperGlyphs[code - 128];
+}
+
+std::string cp437TextToUtf8(std::string_view codes) {
+  std::string text;
+  for (char code : codes) appendUtf8(cp437ToUnicode(static_cast<std::uint8_t>(code)), text);
+  return text;
 }
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
@@ -147,5 +167,11 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
 }
 
 FallbackGlyph fallbackGlyph(std::uint8_t code) { return {lineGlyph(code), asciiStandIn(code)}; }
+
+std::string cp437TextToAscii(std::string_view codes) {
+  std::string text;
+  for (char code : codes) text.push_back(asciiStandIn(static_cast<std::uint8_t>(code)));
+  return text;
+}
 
 }  // namespace noctilumen

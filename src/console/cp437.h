@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace noctilumen {
 
 // The glyph shown for a code. Code 0 shows as a blank; the control codes 1 to 31 and 127 show
 // as the PC's symbols (a smiling face, a heart, an arrow, a house...), never as controls.
 char32_t cp437ToUnicode(std::uint8_t code);
+
+// A text of codes as UTF-8, each code as its glyph.
+std::string cp437TextToUtf8(std::string_view codes);
 
 // The code whose glyph is `character`, if the PC character set has it.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);
@@ -50,5 +55,8 @@ struct FallbackGlyph {
 };
 
 FallbackGlyph fallbackGlyph(std::uint8_t code);
+
+// A text of codes in the plain stand-ins.
+std::string cp437TextToAscii(std::string_view codes);
 
 }  // namespace noctilumen

@@ -325,7 +325,7 @@ void CursesDevice::close(std::string_view lastWords) {
   clearCrashRestore();
   restoreSignalHandlers();
   if (!lastWords.empty()) {
-    writeAll(lastWords);
+    writeAll(unicode_ ? cp437TextToUtf8(lastWords) : cp437TextToAscii(lastWords));
     writeAll("\n");
   }
 }

@@ -116,5 +116,12 @@ TEST(Cp437, FrameCodesFallBackToPiecesOfTheSameShape) {
   }
 }
 
+TEST(Cp437, TextsOfCodesBecomeUtf8OrPlainStandIns) {
+  EXPECT_EQ(cp437TextToUtf8("Program finished."), "Program finished.");
+  EXPECT_EQ(cp437TextToUtf8("\x82t\xC9\x01\x9E"), "ét╔☺₧");
+  EXPECT_EQ(cp437TextToUtf8(std::string(1, '\0')), " ");
+  EXPECT_EQ(cp437TextToAscii("\x82t\xC9\xCD*"), "et+=*");
+}
+
 }  // namespace
 }  // namespace noctilumen
