@@ -1,5 +1,5 @@
-// Ctrl+Z suspends the program as any terminal program, and a stop from outside followed by a
-// continue gets the screen painted anew.
+// Ctrl+Z or SIGTSTP suspends the program as any terminal program, and a stop from outside
+// followed by a continue gets the screen painted anew.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,13 +11,21 @@
 namespace noctilumen::e2e {
 namespace {
 
-TEST(Suspend, CtrlZStopsTheProgramAndItComesBackWholeInTheForeground) {
+enum class SuspendBy { ctrlZ, signal };
+
+class Suspension : public testing::TestWithParam<SuspendBy> {};
+
+TEST_P(Suspension, StopsTheProgramAndItComesBackWholeInTheForeground) {
   TmuxSession session({.jobControl = true});
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   const int pid = session.programPid();
   ASSERT_GT(pid, 0);
 
-  session.sendKeys({"C-z"});
+  if (GetParam() == SuspendBy::ctrlZ) {
+    session.sendKeys({"C-z"});
+  } else {
+    session.signalProgram(SIGTSTP);
+  }
   ASSERT_TRUE(waitUntil([&] { return processState(pid) == 'T'; })) << session.dump();
   // The shell has the terminal as the program found it, without the program's screen.
   EXPECT_TRUE(session.waitForScreen([](const StyledScreen& s) { return !showsText(s, kTitle); }))
@@ -32,6 +40,11 @@ TEST(Suspend, CtrlZStopsTheProgramAndItComesBackWholeInTheForeground) {
   EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{0});
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
 }
+
+INSTANTIATE_TEST_SUITE_P(Suspend, Suspension, testing::Values(SuspendBy::ctrlZ, SuspendBy::signal),
+                         [](const auto& info) {
+                           return info.param == SuspendBy::ctrlZ ? "ctrlZ" : "signal";
+                         });
 
 TEST(Suspend, ContinuedAfterAStopFromOutsideTheScreenIsPaintedAnew) {
   TmuxSession session;
