@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "screen_expectations.h"
 #include "tmux_session.h"
@@ -12,6 +14,9 @@ namespace noctilumen::e2e {
 namespace {
 
 enum class SuspendBy { ctrlZ, signal };
+
+const char* nameOf(SuspendBy way) { return way == SuspendBy::ctrlZ ? "ctrlZ" : "signal"; }
+void PrintTo(SuspendBy way, std::ostream* out) { *out << nameOf(way); }
 
 class Suspension : public testing::TestWithParam<SuspendBy> {};
 
@@ -42,9 +47,7 @@ TEST_P(Suspension, StopsTheProgramAndItComesBackWholeInTheForeground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suspend, Suspension, testing::Values(SuspendBy::ctrlZ, SuspendBy::signal),
-                         [](const auto& info) {
-                           return info.param == SuspendBy::ctrlZ ? "ctrlZ" : "signal";
-                         });
+                         [](const auto& info) { return std::string{nameOf(info.param)}; });
 
 TEST(Suspend, ContinuedAfterAStopFromOutsideTheScreenIsPaintedAnew) {
   TmuxSession session;

@@ -120,8 +120,20 @@ TmuxSession::TmuxSession(SessionOptions options) {
 
 TmuxSession::~TmuxSession() {
   tmux({"kill-server"}, true);  // quietly: a test may have ended the server itself
-  // A program still stopped would outlive its terminal; the test has failed by then anyway.
-  if (programPid_ > 0 && processState(programPid_) != 0) kill(programPid_, SIGKILL);
+  // The wrapper outlives the server a moment to record the end in the directory. A program
+  // left stopped by a failed test would outlive its terminal, and its shell would wait on.
+  const std::string started = readFile(path("pid"));
+  if (!started.empty()) {
+    const int pid = std::atoi(started.c_str());
+    if (processState(pid) == 'T') kill(pid, SIGKILL);
+    const int fifo = open(path("resume").c_str(), O_WRONLY | O_NONBLOCK);
+    if (fifo >= 0) {
+      ssize_t ignored = write(fifo, "\n", 1);
+      (void)ignored;
+      close(fifo);
+    }
+    waitForExitStatus(std::chrono::seconds(3));
+  }
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
 }
