@@ -57,23 +57,14 @@ constexpr Step kSteps[] = {
 // Keeps a copy of the screen at every wait and at the close.
 class RecordingDevice : public HeadlessDevice {
  public:
-  using HeadlessDevice::HeadlessDevice;
-  void open(const TextScreen& screen) override {
-    screen_ = &screen;
-    HeadlessDevice::open(screen);
-  }
-  std::string nextKey(bool wait) override {
-    if (wait) screens.push_back(*screen_);
-    return HeadlessDevice::nextKey(wait);
+  explicit RecordingDevice(std::string_view keys) : HeadlessDevice(keys) {
+    onWait = [this](const TextScreen& screen) { screens.push_back(screen); };
   }
   void close(std::string_view lastWords) override {
-    screens.push_back(*screen_);
+    screens.push_back(shownScreen());
     HeadlessDevice::close(lastWords);
   }
   std::vector<TextScreen> screens;
-
- private:
-  const TextScreen* screen_ = nullptr;
 };
 
 int changedCells(const TextScreen& before, const TextScreen& after) {

@@ -20,25 +20,12 @@ namespace {
 
 using fuzz::require;
 
-// Checks the cursor each time the reader waits for a key.
-class WatchingDevice : public HeadlessDevice {
- public:
-  using HeadlessDevice::HeadlessDevice;
-  void open(const TextScreen& screen) override {
-    screen_ = &screen;
-    HeadlessDevice::open(screen);
-  }
-  std::string nextKey(bool wait) override {
-    require(screen_->cursorRow() >= 1 && screen_->cursorRow() <= kScreenRows, "cursor row");
-    require(screen_->cursorColumn() >= 1 && screen_->cursorColumn() <= kScreenColumns,
-            "cursor column");
-    require(screen_->cursorVisible(), "the cursor shows while a line is typed");
-    return HeadlessDevice::nextKey(wait);
-  }
-
- private:
-  const TextScreen* screen_ = nullptr;
-};
+// The cursor, each time the reader waits for a key.
+void checkCursor(const TextScreen& screen) {
+  require(screen.cursorRow() >= 1 && screen.cursorRow() <= kScreenRows, "cursor row");
+  require(screen.cursorColumn() >= 1 && screen.cursorColumn() <= kScreenColumns, "cursor column");
+  require(screen.cursorVisible(), "the cursor shows while a line is typed");
+}
 
 // What the editing keys should make of the script: the finished lines, the beeps, and
 // whether the script ends in Ctrl+C.
@@ -131,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view script{reinterpret_cast<const char*>(data) + 4, size - 4};
   const ExpectedTyping typing = expectedTyping(script);
 
-  WatchingDevice device{script};
+  HeadlessDevice device{script};
+  device.onWait = checkCursor;
   Console console{device};
   console.openConsole();
   console.clearScreen();

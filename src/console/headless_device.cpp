@@ -16,11 +16,15 @@ void HeadlessDevice::typeKeys(std::string_view script) {
   }
 }
 
-void HeadlessDevice::open(const TextScreen&) { open_ = true; }
+void HeadlessDevice::open(const TextScreen& screen) {
+  screen_ = &screen;
+  open_ = true;
+}
 
 void HeadlessDevice::present() { ++presentations_; }
 
 std::string HeadlessDevice::nextKey(bool wait) {
+  if (wait && onWait) onWait(*screen_);
   if (keys_.empty()) {
     if (wait) throw InputEnded{};
     return {};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ class HeadlessDevice : public ConsoleDevice {
   void beep() override;
   void close(std::string_view lastWords) override;
 
+  // Called with the screen each time the program waits for a key, before the key is taken.
+  std::function<void(const TextScreen&)> onWait;
+
+  // The screen the program shows; valid from open on.
+  const TextScreen& shownScreen() const { return *screen_; }
   std::size_t pendingKeys() const { return keys_.size(); }
   int beeps() const { return beeps_; }
   int presentations() const { return presentations_; }
@@ -35,6 +41,7 @@ class HeadlessDevice : public ConsoleDevice {
   const std::string& lastWords() const { return lastWords_; }
 
  private:
+  const TextScreen* screen_ = nullptr;
   std::deque<std::string> keys_;
   int beeps_ = 0;
   int presentations_ = 0;

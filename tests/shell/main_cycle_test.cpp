@@ -13,21 +13,11 @@ namespace noctilumen {
 namespace {
 
 // Keeps a copy of the screen each time the program waits for a key.
-class RecordingDevice : public HeadlessDevice {
- public:
-  using HeadlessDevice::HeadlessDevice;
-  void open(const TextScreen& screen) override {
-    screen_ = &screen;
-    HeadlessDevice::open(screen);
-  }
-  std::string nextKey(bool wait) override {
-    if (wait) waits.push_back(*screen_);
-    return HeadlessDevice::nextKey(wait);
+struct RecordingDevice : HeadlessDevice {
+  explicit RecordingDevice(std::string_view keys) : HeadlessDevice(keys) {
+    onWait = [this](const TextScreen& screen) { waits.push_back(screen); };
   }
   std::vector<TextScreen> waits;
-
- private:
-  const TextScreen* screen_ = nullptr;
 };
 
 std::string trimmed(const TextScreen& screen, int row) {

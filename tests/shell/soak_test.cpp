@@ -190,30 +190,25 @@ class CommandWriter {
 // records the first thing that is wrong; from then on it feeds nothing, so the run ends.
 class SoakDevice : public HeadlessDevice {
  public:
-  SoakDevice() : HeadlessDevice("  ") {}  // the title's and the introduction's keys
+  SoakDevice() : HeadlessDevice("  ") {  // the title's and the introduction's keys
+    onWait = [this](const TextScreen&) {
+      if (problem.empty()) inspectWait();
+    };
+  }
 
   void watch(const ProgramState& state, CommandWriter& writer) {
     state_ = &state;
     writer_ = &writer;
   }
-  void open(const TextScreen& screen) override {
-    screen_ = &screen;
-    HeadlessDevice::open(screen);
-  }
-  std::string nextKey(bool wait) override {
-    if (wait && problem.empty()) inspectWait();
-    return HeadlessDevice::nextKey(wait);
-  }
-
   std::string problem;
   int commandsRun = 0;
 
  private:
   void inspectWait() {
     ++waits_;
-    if (screen_->colour() != kDefaultColour) return fail("the colour is not 7 at a wait");
+    if (shownScreen().colour() != kDefaultColour) return fail("the colour is not 7 at a wait");
     const bool afterStartUp = waits_ > 2;
-    if (afterStartUp && trimmed(*screen_, 24) == "Press any key to continue") {
+    if (afterStartUp && trimmed(shownScreen(), 24) == "Press any key to continue") {
       if (pendingKeys() != 0) return fail("the command left keys unread");
       checkSky();
       if (problem.empty()) feedNextCommand();
@@ -245,7 +240,7 @@ class SoakDevice : public HeadlessDevice {
       starCell[cell.row][cell.column] = true;
     }
     checkSkyCells(starCell);
-    if (trimmed(*screen_, 25) != "") fail("row 25 is not blank under the sky");
+    if (trimmed(shownScreen(), 25) != "") fail("row 25 is not blank under the sky");
   }
 
   // Every star in the window shows in its cell; every other character is a name's letter,
@@ -255,7 +250,7 @@ class SoakDevice : public HeadlessDevice {
     const bool labels = state_->actionNumber == 4.0f || state_->actionNumber == 5.0f;
     for (int row = 1; row <= kSkyLastRow; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell& cell = screen_->cell(row, column);
+        const Cell& cell = shownScreen().cell(row, column);
         const auto at = [&](std::string what) {
           fail(what + " at row " + std::to_string(row) + ", column " + std::to_string(column));
         };
@@ -277,10 +272,9 @@ class SoakDevice : public HeadlessDevice {
 
   void fail(const std::string& what) {
     problem = what + " after command " + std::to_string(commandsRun) + " (keys \"" +
-              visibleKeys(lastCommand_) + "\"); the screen:\n" + screenDump(*screen_);
+              visibleKeys(lastCommand_) + "\"); the screen:\n" + screenDump(shownScreen());
   }
 
-  const TextScreen* screen_ = nullptr;
   const ProgramState* state_ = nullptr;
   CommandWriter* writer_ = nullptr;
   int waits_ = 0;
