@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 
 #include "catalogue/load_catalogue.h"
 #include "commands/action_menu.h"
@@ -62,34 +63,31 @@ void redrawWithCommonNames(benchmark::State& run) {
 }
 BENCHMARK(redrawWithCommonNames);
 
+// One pass of the main cycle: the prompt, the menu, the command and its redraw.
+void runOneCycle(LoadedSky& sky, std::string_view keys) {
+  sky.device.typeKeys(keys);
+  promptToContinue(sky.console, 24);
+  sky.console.clearScreen();
+  showActionMenu(sky.console);
+  readActionNumber(*sky.state);
+  dispatchAction(*sky.state);
+  benchmark::DoNotOptimize(sky.console.screen());
+}
+
 // The key for the prompt, the menu's answer, the command's answer: 10 degrees left, then back.
 void menuCommandRedrawCycle(benchmark::State& run) {
   LoadedSky sky;
   bool left = true;
   for (auto _ : run) {
-    sky.device.typeKeys(left ? " 8\r10\r" : " 9\r10\r");
+    runOneCycle(sky, left ? " 8\r10\r" : " 9\r10\r");
     left = !left;
-    promptToContinue(sky.console, 24);
-    sky.console.clearScreen();
-    showActionMenu(sky.console);
-    readActionNumber(*sky.state);
-    dispatchAction(*sky.state);
-    benchmark::DoNotOptimize(sky.console.screen());
   }
 }
 BENCHMARK(menuCommandRedrawCycle);
 
 void findStarCycle(benchmark::State& run) {
   LoadedSky sky;
-  for (auto _ : run) {
-    sky.device.typeKeys(" 1\rvega\r");
-    promptToContinue(sky.console, 24);
-    sky.console.clearScreen();
-    showActionMenu(sky.console);
-    readActionNumber(*sky.state);
-    dispatchAction(*sky.state);
-    benchmark::DoNotOptimize(sky.console.screen());
-  }
+  for (auto _ : run) runOneCycle(sky, " 1\rvega\r");
 }
 BENCHMARK(findStarCycle);
 
