@@ -35,6 +35,18 @@ TEST_P(EndedBySignal, WhileWaitingAtAPromptHandsTheTerminalBack) {
   EXPECT_FALSE(showsText(session.styledScreen(), kTitle)) << session.dump();
 }
 
+TEST_P(EndedBySignal, WhileALineIsHalfTypedHandsTheTerminalBack) {
+  const SignalEnding& ending = GetParam();
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("xxx1");
+  ASSERT_TRUE(session.waitForRow(19, kActionQuestion + " 1")) << session.dump();
+  session.signalProgram(ending.signal);
+  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{ending.exitStatus});
+  EXPECT_EQ(session.modesAfter(), session.modesBefore());
+  EXPECT_FALSE(showsText(session.styledScreen(), kMenuStart)) << session.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          testing::Values(SignalEnding{"terminate", SIGTERM, 128 + SIGTERM},
                                          SignalEnding{"interrupt", SIGINT, 128 + SIGINT},

@@ -1,0 +1,21 @@
+// The screen the program's own model holds, run headless on the same keys, set against what
+// the real terminal shows: glyph, colour and blinking of every cell.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "styled_screen.h"
+
+namespace noctilumen::e2e {
+
+// The screens at every "Press any key to continue" under the sky when the program is run
+// headless on `keys` (the title's and the introduction's keys included).
+std::vector<TextScreen> headlessSkies(std::string_view keys);
+
+// The cells where the terminal differs from the model, described; empty when none does.
+std::string differences(const TextScreen& model, const StyledScreen& shown);
+
+}  // namespace noctilumen::e2e
