@@ -7,15 +7,16 @@
 
 #include "commands/name_search.h"
 #include "commands/view_commands.h"
+#include "console/colours.h"
 #include "console/numbers.h"
 #include "sky/redraw_sky.h"
 
 namespace noctilumen {
 namespace {
 
-constexpr int kWhite = 7;
-constexpr int kGreen = 2;
-constexpr int kBrown = 6;
+using colours::kBrown;
+using colours::kGreen;
+using colours::kWhite;
 
 struct MenuLine {
   std::string_view text;

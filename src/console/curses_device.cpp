@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "console/key_decoding.h"
 #include "console/terminal_signals.h"
@@ -33,7 +34,7 @@ constexpr std::array<short, 8> kCursesColours = {COLOR_BLACK,  COLOR_BLUE, COLOR
                                                  COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                  COLOR_YELLOW, COLOR_WHITE};
 constexpr int kBrightBit = 8;
-constexpr int kBlinkBit = 16;
+constexpr int kBlinkBit = colours::kBlinking;
 constexpr int kEscapeDelayMilliseconds = 25;
 
 // Cursor normal, attributes off, keypad off, alternate screen off.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
+
 namespace noctilumen {
 
 inline constexpr int kScreenRows = 25;
@@ -14,7 +16,7 @@ inline constexpr int kScreenColumns = 80;
 // Rows 1 to 24 scroll; row 25 never moves.
 inline constexpr int kScrollRegionBottom = 24;
 inline constexpr std::uint8_t kBlank = 32;
-inline constexpr int kDefaultColour = 7;
+inline constexpr int kDefaultColour = colours::kWhite;
 
 struct Cell {
   std::uint8_t code = kBlank;            // code page 437 character

@@ -4,13 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "console/colours.h"
 namespace noctilumen {
 namespace {
 
-constexpr int kFrameColour = 5;
-constexpr int kTextColour = 7;
-constexpr int kLegendColour = 2;
-constexpr int kBlinkingWhite = 23;
+constexpr int kFrameColour = colours::kMagenta;
+constexpr int kTextColour = colours::kWhite;
+constexpr int kLegendColour = colours::kGreen;
 
 constexpr std::string_view kTitleText = "Noctilumen ON DISPLAY";
 constexpr int kTitleColumn = 40 - static_cast<int>(kTitleText.size()) / 2;
@@ -39,7 +39,7 @@ constexpr std::array<LegendLine, 4> kLegend = {{
     {'@', kTextColour, "  Visual Magnitude of 0.99 or brighter."},
     {'*', kTextColour, "  Visual Magnitude of 1.99 or brighter."},
     {'+', kTextColour, "  Visual Magnitude of 2.99 or brighter."},
-    {'.', kBlinkingWhite, "  All other stars."},
+    {'.', colours::kBlinkingWhite, "  All other stars."},
 }};
 
 constexpr std::array<std::string_view, 7> kIntroduction = {

@@ -1,6 +1,7 @@
 // The viewing window, the projection onto a cell, and the symbol by brightness.
 #include "sky/plot_star.h"
 
+#include "console/colours.h"
 #include "console/numbers.h"
 
 namespace noctilumen {
@@ -12,8 +13,8 @@ constexpr float kColumnsPerUnit = 121.875f;
 constexpr float kRowsPerUnit = 55.0f;
 constexpr float kCentreColumn = 40.0f;
 constexpr float kCentreRow = 12.0f;
-constexpr int kSteadyWhite = 7;
-constexpr int kBlinkingWhite = 23;
+constexpr int kSteadyWhite = colours::kWhite;
+constexpr int kBlinkingWhite = colours::kBlinkingWhite;
 
 }  // namespace
 

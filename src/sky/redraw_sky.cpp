@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/numbers.h"
 #include "sky/plot_star.h"
 
@@ -11,7 +12,7 @@ namespace noctilumen {
 namespace {
 
 constexpr int kLastLabelColumn = 79;
-constexpr int kLabelColour = 2;
+constexpr int kLabelColour = colours::kGreen;
 
 bool namesWanted(const ProgramState& state) {
   return state.actionNumber == 4.0f || state.actionNumber == 5.0f;
