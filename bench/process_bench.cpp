@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "shell/main_cycle.h"
 
 namespace noctilumen {
@@ -55,14 +55,14 @@ constexpr Step kSteps[] = {
 };
 
 // Keeps a copy of the screen at every wait and at the close.
-class RecordingDevice : public HeadlessDevice {
+class RecordingFace : public HeadlessFace {
  public:
-  explicit RecordingDevice(std::string_view keys) : HeadlessDevice(keys) {
+  explicit RecordingFace(std::string_view keys) : HeadlessFace(keys) {
     onWait = [this](const TextScreen& screen) { screens.push_back(screen); };
   }
   void close(std::string_view lastWords) override {
     screens.push_back(shownScreen());
-    HeadlessDevice::close(lastWords);
+    HeadlessFace::close(lastWords);
   }
   std::vector<TextScreen> screens;
 };
@@ -81,10 +81,10 @@ int changedCells(const TextScreen& before, const TextScreen& after) {
 std::vector<TextScreen> headlessScreens() {
   std::string script;
   for (const Step& step : kSteps) script += step.keys;
-  RecordingDevice device{script};
-  runProgram(device);
-  device.screens.insert(device.screens.begin(), TextScreen{});
-  return device.screens;
+  RecordingFace face{script};
+  runProgram(face);
+  face.screens.insert(face.screens.begin(), TextScreen{});
+  return face.screens;
 }
 
 struct Child {

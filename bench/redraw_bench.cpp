@@ -8,7 +8,7 @@
 #include "catalogue/load_catalogue.h"
 #include "commands/action_menu.h"
 #include "console/console.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "shell/main_cycle.h"
 #include "sky/redraw_sky.h"
 #include "sky/view_transform.h"
@@ -18,12 +18,12 @@ namespace {
 
 // The catalogue loaded and the first view drawn, as after start-up.
 struct LoadedSky {
-  LoadedSky() : console(device), state(std::make_unique<ProgramState>(console)) {
+  LoadedSky() : console(face), state(std::make_unique<ProgramState>(console)) {
     console.openConsole();
     console.clearScreen();
     loadCatalogue(*state);
   }
-  HeadlessDevice device;
+  HeadlessFace face;
   Console console;
   std::unique_ptr<ProgramState> state;
 };
@@ -65,7 +65,7 @@ BENCHMARK(redrawWithCommonNames);
 
 // One pass of the main cycle: the prompt, the menu, the command and its redraw.
 void runOneCycle(LoadedSky& sky, std::string_view keys) {
-  sky.device.typeKeys(keys);
+  sky.face.typeKeys(keys);
   promptToContinue(sky.console, 24);
   sky.console.clearScreen();
   showActionMenu(sky.console);
@@ -92,8 +92,8 @@ void findStarCycle(benchmark::State& run) {
 BENCHMARK(findStarCycle);
 
 void loadCatalogueAndFirstView(benchmark::State& run) {
-  HeadlessDevice device;
-  Console console{device};
+  HeadlessFace face;
+  Console console{face};
   console.openConsole();
   for (auto _ : run) {
     auto state = std::make_unique<ProgramState>(console);

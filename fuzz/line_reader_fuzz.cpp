@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "console/keys.h"
 #include "console/line_parsing.h"
 #include "invariant.h"
@@ -118,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view script{reinterpret_cast<const char*>(data) + 4, size - 4};
   const ExpectedTyping typing = expectedTyping(script);
 
-  HeadlessDevice device{script};
-  device.onWait = checkCursor;
-  Console console{device};
+  HeadlessFace face{script};
+  face.onWait = checkCursor;
+  Console console{face};
   console.openConsole();
   console.clearScreen();
   console.moveCursor(setup.row, setup.column);
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const InputEnded&) {
     fuzz::require(!typing.breaks, "the keys end only when no Ctrl+C came first");
   }
-  fuzz::require(device.beeps() == typing.beeps, "a beep for every character past 255");
+  fuzz::require(face.beeps() == typing.beeps, "a beep for every character past 255");
   checkCells(console.screen());
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "console/line_parsing.h"
 #include "invariant.h"
 
@@ -74,8 +74,8 @@ bool rowStartsWith(const TextScreen& screen, int row, std::string_view text) {
 }
 
 void checkTypedReading(std::string_view text, const NumberReading& reading) {
-  HeadlessDevice device{std::string{text} + "\r"};
-  Console console{device};
+  HeadlessFace face{std::string{text} + "\r"};
+  Console console{face};
   console.openConsole();
   console.clearScreen();
   if (reading.outcome == Outcome::number) {

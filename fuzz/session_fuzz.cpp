@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "invariant.h"
 #include "shell/main_cycle.h"
 
@@ -32,8 +32,8 @@ void checkStarsFinite(const ProgramState& state) {
 // caught are the ones runProgram turns into exit statuses; anything else is a crash.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace noctilumen;
-  HeadlessDevice device{std::string_view{reinterpret_cast<const char*>(data), size}};
-  Console console{device};
+  HeadlessFace face{std::string_view{reinterpret_cast<const char*>(data), size}};
+  Console console{face};
   auto state = std::make_unique<ProgramState>(console);
   bool quit = false;
   try {
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quit = true;
   } catch (const BreakRequested&) {
   } catch (const InputEnded&) {
-    fuzz::require(device.pendingKeys() == 0, "the input ends only when the keys run out");
+    fuzz::require(face.pendingKeys() == 0, "the input ends only when the keys run out");
   }
-  if (quit) fuzz::require(device.lastWords() == "Program finished.", "Quit says goodbye");
+  if (quit) fuzz::require(face.lastWords() == "Program finished.", "Quit says goodbye");
   checkStarsFinite(*state);
   return 0;
 }

@@ -9,11 +9,11 @@
 
 namespace noctilumen {
 
-Console::Console(ConsoleDevice& device) : device_(device) {}
+Console::Console(ConsoleFace& face) : face_(face) {}
 
 void Console::openConsole() {
   screen_ = TextScreen{};
-  device_.open(screen_);
+  face_.open(screen_);
   open_ = true;
 }
 
@@ -30,13 +30,13 @@ void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
 int Console::readCell(int row, int column) const { return screen_.cell(row, column).code; }
 
 std::string Console::pollKey() {
-  device_.present();
-  return device_.nextKey(false);
+  face_.present();
+  return face_.nextKey(false);
 }
 
 std::string Console::waitForKey() {
-  device_.present();
-  return device_.nextKey(true);
+  face_.present();
+  return face_.nextKey(true);
 }
 
 float Console::readNumber(std::string_view prompt) {
@@ -59,15 +59,15 @@ void Console::closeConsole() {
   if (!open_) return;
   screen_.lineBreak();
   const std::string lastWords = lastLineAboveCursor();
-  device_.present();
+  face_.present();
   open_ = false;
-  device_.close(lastWords);
+  face_.close(lastWords);
 }
 
 void Console::releaseConsole() {
   if (!open_) return;
   open_ = false;
-  device_.close({});
+  face_.close({});
 }
 
 // The prompt and "? " without the line-fit test, then keys until Enter. The typed characters
@@ -79,8 +79,8 @@ std::string Console::readEditedLine(std::string_view prompt) {
   screen_.setCursorVisible(true);
   std::string line;
   for (;;) {
-    device_.present();
-    const std::string key = device_.nextKey(true);
+    face_.present();
+    const std::string key = face_.nextKey(true);
     if (key.size() != 1) continue;  // extended keys do not edit the line
     const auto code = static_cast<std::uint8_t>(key[0]);
     if (code == keys::kEnter) break;
@@ -97,7 +97,7 @@ std::string Console::readEditedLine(std::string_view prompt) {
     } else if (code < 32 || code == 127) {
       // Other control keys have no meaning in a line.
     } else if (line.size() >= kLineLimit) {
-      device_.beep();
+      face_.beep();
     } else {
       screen_.putCharacter(code);
       line.push_back(static_cast<char>(code));

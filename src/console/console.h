@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_device.h"
+#include "console/console_face.h"
 #include "console/text_screen.h"
 
 namespace noctilumen {
@@ -13,7 +13,7 @@ inline constexpr std::size_t kLineLimit = 255;
 
 class Console {
  public:
-  explicit Console(ConsoleDevice& device);
+  explicit Console(ConsoleFace& face);
 
   void openConsole();
   void clearScreen();
@@ -43,7 +43,7 @@ class Console {
   void redoFromStart();
   std::string lastLineAboveCursor() const;
 
-  ConsoleDevice& device_;
+  ConsoleFace& face_;
   TextScreen screen_;
   bool open_ = false;
 };

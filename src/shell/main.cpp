@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "console/curses_device.h"
+#include "console/terminal_face.h"
 #include "shell/command_line.h"
 #include "shell/main_cycle.h"
 
@@ -27,13 +27,13 @@ int main(int argc, char** argv) {
   }
 
   std::string problem;
-  std::unique_ptr<ConsoleDevice> device = makeTerminalDevice(problem);
-  if (!device) {
+  std::unique_ptr<ConsoleFace> face = makeTerminalFace(problem);
+  if (!face) {
     std::cerr << "noctilumen: " << problem << '\n';
     return 2;
   }
-  const RunOutcome outcome = runProgram(*device);
-  device.reset();
+  const RunOutcome outcome = runProgram(*face);
+  face.reset();
   if (outcome.signal != 0) {
     // Ended by a signal: die of it, as the parent expects, now that the terminal is back.
     std::signal(outcome.signal, SIG_DFL);

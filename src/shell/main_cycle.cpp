@@ -62,8 +62,8 @@ void mainCycle(ProgramState& state) {
   endProgram(console);
 }
 
-RunOutcome runProgram(ConsoleDevice& device) {
-  Console console(device);
+RunOutcome runProgram(ConsoleFace& face) {
+  Console console(face);
   auto state = std::make_unique<ProgramState>(console);
   try {
     startUp(*state);

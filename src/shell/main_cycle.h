@@ -17,6 +17,6 @@ struct RunOutcome {
 };
 
 // Runs the whole program on a face, handing the display back however the run ends.
-RunOutcome runProgram(ConsoleDevice& device);
+RunOutcome runProgram(ConsoleFace& face);
 
 }  // namespace noctilumen

@@ -186,7 +186,7 @@ TEST_F(NameLabels, ActionsFourAndFiveNameTheStarsWithoutMovingThem) {
 TEST_F(NameLabels, TheNextCommandDrawsWithoutNames) {
   s.state.actionNumber = 4;
   dispatchAction(s.state);
-  s.device.typeKeys("0\r");
+  s.face.typeKeys("0\r");
   s.state.actionNumber = 8;
   dispatchAction(s.state);
   EXPECT_EQ(s.state.labelMode, LabelMode::common);

@@ -70,7 +70,7 @@ class SmallSky : public ::testing::Test {
 };
 
 TEST_F(SmallSky, AFailedSearchAsksAgainUnderItsMessage) {
-  s.device.typeKeys("SIRIUS\r" + std::string(50, 'x') + "\r");
+  s.face.typeKeys("SIRIUS\r" + std::string(50, 'x') + "\r");
   s.state.actionNumber = 1;
   EXPECT_THROW(findStar(s.state, StarNameField::common), InputEnded);
   EXPECT_EQ(s.rows(1, 21), std::string(20, '\n'));
@@ -82,7 +82,7 @@ TEST_F(SmallSky, AFailedSearchAsksAgainUnderItsMessage) {
 }
 
 TEST_F(SmallSky, AnEmptyEntryIsAskedAgainWithoutAMessage) {
-  s.device.typeKeys("\r   \r");
+  s.face.typeKeys("\r   \r");
   s.state.actionNumber = 3;
   EXPECT_THROW(findConstellation(s.state), InputEnded);
   EXPECT_EQ(s.rows(1, 22), std::string(21, '\n'));
@@ -92,7 +92,7 @@ TEST_F(SmallSky, AnEmptyEntryIsAskedAgainWithoutAMessage) {
 }
 
 TEST_F(SmallSky, AFailedAttemptThenAGoodOneCentresTheStar) {
-  s.device.typeKeys("Deneb\rsir\r");
+  s.face.typeKeys("Deneb\rsir\r");
   s.state.actionNumber = 1;
   findStar(s.state, StarNameField::common);
   EXPECT_EQ(s.state.notFound, 0.0f);
@@ -101,7 +101,7 @@ TEST_F(SmallSky, AFailedAttemptThenAGoodOneCentresTheStar) {
 }
 
 TEST_F(SmallSky, TheConstellationsStarIsItsAlphaStar) {
-  s.device.typeKeys("lyra\r");
+  s.face.typeKeys("lyra\r");
   s.state.actionNumber = 3;
   findConstellation(s.state);
   expectCentred(s, vega, std::sqrt(0.86f));
@@ -160,7 +160,7 @@ TEST(SearchTheCatalogue, CentresTheFirstMatchOrSaysThereIsNone) {
     SCOPED_TRACE(c.typed);
     HeadlessSession s;
     loadCatalogue(s.state);
-    s.device.typeKeys(std::string(c.typed) + "\r");
+    s.face.typeKeys(std::string(c.typed) + "\r");
     if (c.found == nullptr) {
       const PositionVector before = s.state.catalogue.position[1];
       EXPECT_THROW(startSearch(s.state, c.action), InputEnded);
@@ -213,7 +213,7 @@ TEST(SearchAfterSpreading, FindsAndCentresAStarFarOut) {
       addStar(s.state, {1.5f, "Orion", "Gamma Orionis", "Bellatrix", 0.0f, 0.5f, 0x1p-27f});
   std::string keys;
   for (int i = 0; i < 67; ++i) keys += "2\r";
-  s.device.typeKeys(keys + "Bellatrix\r");
+  s.face.typeKeys(keys + "Bellatrix\r");
   s.state.actionNumber = 6;
   for (int i = 0; i < 67; ++i) scaleSky(s.state);
   EXPECT_EQ(s.state.catalogue.position[star].y, 0x1p66f);

@@ -260,7 +260,7 @@ void addSkyOfUnitVectors(ProgramState& state) {
 int scaleUntilRefused(HeadlessSession& s, float action, const std::string& factor) {
   for (int accepted = 0; accepted < 100; ++accepted) {
     const std::vector<PositionVector> before = positionsOf(s.state);
-    s.device.typeKeys(factor + "\r");
+    s.face.typeKeys(factor + "\r");
     try {
       runCommand(s.state, action);
     } catch (const InputEnded&) {
@@ -283,10 +283,10 @@ TEST(ScaleGuard, SpreadingStopsBeforeAnyPositionCanOverflow) {
   EXPECT_EQ(s.row(24), "Enter a factor between 1 and 10?");
 
   // Smaller factors still pass while they fit, 1 always; every turn afterwards stays finite.
-  s.device.typeKeys("1\r");
+  s.face.typeKeys("1\r");
   runCommand(s.state, 6);
   for (float action : {8.0f, 10.0f, 12.0f, 9.0f, 11.0f, 13.0f}) {
-    s.device.typeKeys("45\r");
+    s.face.typeKeys("45\r");
     runCommand(s.state, action);
     EXPECT_TRUE(allFinite(s.state)) << action;
   }
@@ -306,7 +306,7 @@ TEST(ScaleGuard, DrawingTogetherStopsWhileAStarKeepsItsPrecision) {
                 std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z))) >= FLT_MIN;
   }
   EXPECT_TRUE(anyNormal);
-  s.device.typeKeys("1\r");
+  s.face.typeKeys("1\r");
   runCommand(s.state, 7);
   EXPECT_TRUE(allFinite(s.state));
 }

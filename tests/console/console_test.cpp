@@ -85,7 +85,7 @@ TEST(LineEditor, EscapeErasesTheWholeEntry) {
 TEST(LineEditor, The256thCharacterIsRefusedWithABeep) {
   HeadlessSession s{std::string(256, 'a') + "\r"};
   EXPECT_EQ(s.console.readLine("T"), std::string(255, 'a'));
-  EXPECT_EQ(s.device.beeps(), 1);
+  EXPECT_EQ(s.face.beeps(), 1);
 }
 
 TEST(LineEditor, ExtendedAndControlKeysDoNotEditTheLine) {
@@ -110,7 +110,7 @@ TEST(LineEditor, CtrlCWritesBreakOnANewRowAndEndsTheRun) {
   EXPECT_EQ(s.row(19), "N? 12");
   EXPECT_EQ(s.row(20), "*Break*");
   s.console.closeConsole();
-  EXPECT_EQ(s.device.lastWords(), "*Break*");
+  EXPECT_EQ(s.face.lastWords(), "*Break*");
 }
 
 TEST(ReadLine, CommaOutsideQuotesAsksAgain) {
@@ -131,7 +131,7 @@ TEST(Keys, PollKeyReturnsAtOnceWithoutAKey) {
 
 TEST(Keys, TypeAheadIsDeliveredOldestFirst) {
   HeadlessSession s{"a"};
-  s.device.typeKeys(keys::extended(keys::kF1 + 9) + "b");
+  s.face.typeKeys(keys::extended(keys::kF1 + 9) + "b");
   EXPECT_EQ(s.console.waitForKey(), "a");
   EXPECT_EQ(s.console.pollKey(), keys::extended(68));
   EXPECT_EQ(s.console.waitForKey(), "b");
@@ -140,11 +140,11 @@ TEST(Keys, TypeAheadIsDeliveredOldestFirst) {
 
 TEST(Keys, TheScreenIsPresentedBeforeEveryWait) {
   HeadlessSession s{"k7\r"};
-  const int before = s.device.presentations();
+  const int before = s.face.presentations();
   s.console.waitForKey();
-  EXPECT_EQ(s.device.presentations(), before + 1);
+  EXPECT_EQ(s.face.presentations(), before + 1);
   s.console.readNumber("N");
-  EXPECT_GT(s.device.presentations(), before + 1);
+  EXPECT_GT(s.face.presentations(), before + 1);
 }
 
 TEST(CloseConsole, TakesALineBreakAndKeepsTheLastLine) {
@@ -152,15 +152,15 @@ TEST(CloseConsole, TakesALineBreakAndKeepsTheLastLine) {
   s.console.moveCursor(18, 1);
   s.console.writeLine("Program finished.");
   s.console.closeConsole();
-  EXPECT_TRUE(s.device.wasClosed());
-  EXPECT_EQ(s.device.lastWords(), "Program finished.");
+  EXPECT_TRUE(s.face.wasClosed());
+  EXPECT_EQ(s.face.lastWords(), "Program finished.");
   EXPECT_EQ(s.console.screen().cursorRow(), 20);
 }
 
 TEST(CloseConsole, NothingOnTheScreenMeansNoLastWords) {
   HeadlessSession s;
   s.console.closeConsole();
-  EXPECT_EQ(s.device.lastWords(), "");
+  EXPECT_EQ(s.face.lastWords(), "");
   EXPECT_EQ(s.console.screen().cursorRow(), 2);
 }
 
@@ -169,8 +169,8 @@ TEST(ReleaseConsole, HandsBackWithoutLastWordsAndOnlyOnce) {
   s.console.releaseConsole();
   s.console.releaseConsole();
   s.console.closeConsole();
-  EXPECT_TRUE(s.device.wasClosed());
-  EXPECT_EQ(s.device.lastWords(), "");
+  EXPECT_TRUE(s.face.wasClosed());
+  EXPECT_EQ(s.face.lastWords(), "");
 }
 
 }  // namespace

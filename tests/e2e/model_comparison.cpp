@@ -4,7 +4,7 @@
 #include <array>
 
 #include "console/cp437.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "shell/main_cycle.h"
 
 namespace noctilumen::e2e {
@@ -22,16 +22,16 @@ std::string describe(int row, int column, const std::string& expected, const Sty
 }  // namespace
 
 std::vector<TextScreen> headlessSkies(std::string_view keys) {
-  HeadlessDevice device{keys};
+  HeadlessFace face{keys};
   std::vector<TextScreen> skies;
   int waits = 0;
-  device.onWait = [&](const TextScreen& screen) {
+  face.onWait = [&](const TextScreen& screen) {
     // The first two prompts stand under the title and the introduction.
     if (++waits > 2 && screen.rowText(24).starts_with("Press any key to continue")) {
       skies.push_back(screen);
     }
   };
-  runProgram(device);
+  runProgram(face);
   return skies;
 }
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "console/keys.h"
 
 namespace noctilumen {
 namespace {
 
 // Keeps a copy of the screen each time the program waits for a key.
-struct RecordingDevice : HeadlessDevice {
-  explicit RecordingDevice(std::string_view keys) : HeadlessDevice(keys) {
+struct RecordingFace : HeadlessFace {
+  explicit RecordingFace(std::string_view keys) : HeadlessFace(keys) {
     onWait = [this](const TextScreen& screen) { waits.push_back(screen); };
   }
   std::vector<TextScreen> waits;
@@ -37,39 +37,39 @@ int nonBlankCells(const TextScreen& screen, int firstRow, int lastRow) {
 }
 
 TEST(Run, TitleIntroductionFirstViewMenuAndQuit) {
-  RecordingDevice device{"  " + keys::extended(keys::kF1) + "14\r"};
-  const RunOutcome outcome = runProgram(device);
+  RecordingFace face{"  " + keys::extended(keys::kF1) + "14\r"};
+  const RunOutcome outcome = runProgram(face);
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.signal, 0);
-  ASSERT_GE(device.waits.size(), 4u);
+  ASSERT_GE(face.waits.size(), 4u);
 
-  const TextScreen& title = device.waits[0];
+  const TextScreen& title = face.waits[0];
   EXPECT_EQ(trimmed(title, 4).substr(29, 21), "Noctilumen ON DISPLAY");
   EXPECT_EQ(trimmed(title, 25), "Press any key to continue");
   EXPECT_EQ(title.cell(24, 1).code, 200);  // the prompt on row 25 scrolled nothing
 
-  const TextScreen& introduction = device.waits[1];
+  const TextScreen& introduction = face.waits[1];
   EXPECT_EQ(trimmed(introduction, 10).substr(0, 12), "This program");
   EXPECT_EQ(trimmed(introduction, 24), "Press any key to continue");
   EXPECT_EQ(trimmed(introduction, 25), "");
 
-  const TextScreen& firstView = device.waits[2];
+  const TextScreen& firstView = face.waits[2];
   EXPECT_EQ(trimmed(firstView, 24), "Press any key to continue");
   EXPECT_EQ(nonBlankCells(firstView, 1, 23), 12);  // the twelve stars around Orion
   EXPECT_EQ(firstView.cell(5, 42).code, '@');      // Betelgeuse
 
-  const TextScreen& menu = device.waits[3];
+  const TextScreen& menu = face.waits[3];
   EXPECT_EQ(trimmed(menu, 1), "The following actions are available:");
   EXPECT_EQ(trimmed(menu, 18), "What action would you like to take?");
 
-  EXPECT_TRUE(device.wasClosed());
-  EXPECT_EQ(device.lastWords(), "Program finished.");
-  EXPECT_EQ(device.pendingKeys(), 0u);
+  EXPECT_TRUE(face.wasClosed());
+  EXPECT_EQ(face.lastWords(), "Program finished.");
+  EXPECT_EQ(face.pendingKeys(), 0u);
 }
 
 TEST(Run, QuitLeavesOnlyTheClosingWordsOnRow18) {
-  HeadlessDevice device{"   14\r"};
-  Console console(device);
+  HeadlessFace face{"   14\r"};
+  Console console(face);
   auto state = std::make_unique<ProgramState>(console);
   startUp(*state);
   mainCycle(*state);
@@ -80,10 +80,10 @@ TEST(Run, QuitLeavesOnlyTheClosingWordsOnRow18) {
 }
 
 TEST(Run, ACommandEndsOnTheRedrawnSkyWithThePrompt) {
-  RecordingDevice device{"   4\r 14\r"};
-  EXPECT_EQ(runProgram(device).exitStatus, 0);
+  RecordingFace face{"   4\r 14\r"};
+  EXPECT_EQ(runProgram(face).exitStatus, 0);
   bool sawLabelledSky = false;
-  for (const TextScreen& screen : device.waits) {
+  for (const TextScreen& screen : face.waits) {
     if (trimmed(screen, 24) == "Press any key to continue" && screen.cell(5, 43).code == 'B') {
       sawLabelledSky = true;  // "Betelgeuse" beside its star
     }
@@ -92,25 +92,25 @@ TEST(Run, ACommandEndsOnTheRedrawnSkyWithThePrompt) {
 }
 
 TEST(Run, CtrlCAtTheMenuBreaksWithItsWordsKept) {
-  HeadlessDevice device{"   1\x03"};
-  const RunOutcome outcome = runProgram(device);
+  HeadlessFace face{"   1\x03"};
+  const RunOutcome outcome = runProgram(face);
   EXPECT_EQ(outcome.exitStatus, 130);
-  EXPECT_EQ(device.lastWords(), "*Break*");
+  EXPECT_EQ(face.lastWords(), "*Break*");
 }
 
 TEST(Run, CtrlCAtAPromptIsAnOrdinaryKey) {
-  HeadlessDevice device{
+  HeadlessFace face{
       "\x03\x03\x03"
       "14\r"};
-  EXPECT_EQ(runProgram(device).exitStatus, 0);
+  EXPECT_EQ(runProgram(face).exitStatus, 0);
 }
 
 TEST(Run, EndOfInputEndsTheRunWithStatus1AndNoLastWords) {
-  HeadlessDevice device{" "};
-  const RunOutcome outcome = runProgram(device);
+  HeadlessFace face{" "};
+  const RunOutcome outcome = runProgram(face);
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_TRUE(device.wasClosed());
-  EXPECT_EQ(device.lastWords(), "");
+  EXPECT_TRUE(face.wasClosed());
+  EXPECT_EQ(face.lastWords(), "");
 }
 
 }  // namespace

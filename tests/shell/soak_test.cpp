@@ -16,7 +16,7 @@
 
 #include "commands/view_commands.h"
 #include "console/console.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "console/line_parsing.h"
 #include "shell/main_cycle.h"
 #include "sky/plot_star.h"
@@ -188,9 +188,9 @@ class CommandWriter {
 
 // Looks at the screen at every wait, feeds the next command at every redrawn sky, and
 // records the first thing that is wrong; from then on it feeds nothing, so the run ends.
-class SoakDevice : public HeadlessDevice {
+class SoakFace : public HeadlessFace {
  public:
-  SoakDevice() : HeadlessDevice("  ") {  // the title's and the introduction's keys
+  SoakFace() : HeadlessFace("  ") {  // the title's and the introduction's keys
     onWait = [this](const TextScreen&) {
       if (problem.empty()) inspectWait();
     };
@@ -282,11 +282,11 @@ class SoakDevice : public HeadlessDevice {
 };
 
 TEST(Soak, ThousandsOfRandomCommandsKeepTheSkyOnTheScreenAndTheQuestionsAnswered) {
-  SoakDevice device;
-  Console console{device};
+  SoakFace face;
+  Console console{face};
   auto state = std::make_unique<ProgramState>(console);
   CommandWriter writer{*state};
-  device.watch(*state, writer);
+  face.watch(*state, writer);
 
   try {
     startUp(*state);
@@ -294,9 +294,9 @@ TEST(Soak, ThousandsOfRandomCommandsKeepTheSkyOnTheScreenAndTheQuestionsAnswered
   } catch (const InputEnded&) {
     ADD_FAILURE() << "the run did not reach Quit";
   }
-  EXPECT_TRUE(device.problem.empty()) << device.problem;
-  EXPECT_EQ(device.commandsRun, kCommands);
-  EXPECT_EQ(device.lastWords(), "Program finished.");
+  EXPECT_TRUE(face.problem.empty()) << face.problem;
+  EXPECT_EQ(face.commandsRun, kCommands);
+  EXPECT_EQ(face.lastWords(), "Program finished.");
   // The runs of spreading and drawing together did reach the point the stars cannot take.
   EXPECT_GT(writer.guardRefusals(), 0);
 }

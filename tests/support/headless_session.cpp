@@ -4,7 +4,7 @@
 namespace noctilumen::testing {
 
 HeadlessSession::HeadlessSession(std::string_view keys)
-    : device(keys), console(device), state(console) {
+    : face(keys), console(face), state(console) {
   console.openConsole();
   console.clearScreen();
 }

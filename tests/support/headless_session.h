@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 #include "shell/program_state.h"
 
 namespace noctilumen::testing {
@@ -22,7 +22,7 @@ struct HeadlessSession {
   int colourAt(int row, int column) const;
   int codeAt(int row, int column) const;
 
-  HeadlessDevice device;
+  HeadlessFace face;
   Console console;
   ProgramState state;
 };

@@ -1,11 +1,11 @@
 // The scripted keyboard and the counted beeps of the headless face.
-#include "console/headless_device.h"
+#include "console/headless_face.h"
 
 namespace noctilumen {
 
-HeadlessDevice::HeadlessDevice(std::string_view script) { typeKeys(script); }
+HeadlessFace::HeadlessFace(std::string_view script) { typeKeys(script); }
 
-void HeadlessDevice::typeKeys(std::string_view script) {
+void HeadlessFace::typeKeys(std::string_view script) {
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (script[i] == '\0' && i + 1 < script.size()) {
       keys_.push_back(std::string{script.substr(i, 2)});
@@ -16,14 +16,14 @@ void HeadlessDevice::typeKeys(std::string_view script) {
   }
 }
 
-void HeadlessDevice::open(const TextScreen& screen) {
+void HeadlessFace::open(const TextScreen& screen) {
   screen_ = &screen;
   open_ = true;
 }
 
-void HeadlessDevice::present() { ++presentations_; }
+void HeadlessFace::present() { ++presentations_; }
 
-std::string HeadlessDevice::nextKey(bool wait) {
+std::string HeadlessFace::nextKey(bool wait) {
   if (wait && onWait) onWait(*screen_);
   if (keys_.empty()) {
     if (wait) throw InputEnded{};
@@ -34,9 +34,9 @@ std::string HeadlessDevice::nextKey(bool wait) {
   return key;
 }
 
-void HeadlessDevice::beep() { ++beeps_; }
+void HeadlessFace::beep() { ++beeps_; }
 
-void HeadlessDevice::close(std::string_view lastWords) {
+void HeadlessFace::close(std::string_view lastWords) {
   open_ = false;
   closed_ = true;
   lastWords_ = std::string{lastWords};

@@ -1,7 +1,7 @@
 // The curses face: every model cell drawn as its code page 437 glyph in its PC colour, keys
 // read byte by byte and decoded here, and the signals of a terminal program answered between
 // keys. The only file of the program that speaks to curses.
-#include "console/curses_device.h"
+#include "console/terminal_face.h"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
@@ -23,6 +23,7 @@
 
 #include "console/colours.h"
 #include "console/cp437.h"
+#include "console/face_text.h"
 #include "console/key_decoding.h"
 #include "console/terminal_signals.h"
 
@@ -137,22 +138,6 @@ TerminalKey terminalKeyOf(int code) {
   }
 }
 
-// Terminal capabilities may carry delays ("$<5>") that only the curses output routines honour.
-std::string withoutPadding(std::string_view capability) {
-  std::string bytes;
-  for (std::size_t i = 0; i < capability.size(); ++i) {
-    if (capability.compare(i, 2, "$<") == 0) {
-      const std::size_t close = capability.find('>', i);
-      if (close != std::string_view::npos) {
-        i = close;
-        continue;
-      }
-    }
-    bytes.push_back(capability[i]);
-  }
-  return bytes;
-}
-
 std::string restoreBytes() {
   std::string bytes;
   for (const char* name : kRestoreCapabilities) {
@@ -173,29 +158,9 @@ void writeAll(std::string_view bytes) {
   }
 }
 
-// The words of `text` in lines of at most `width` characters.
-std::vector<std::string> wrapWords(std::string_view text, int width) {
-  std::vector<std::string> lines(1);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    std::string& line = lines.back();
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-      lines.emplace_back(word);
-    } else {
-      if (!line.empty()) line.push_back(' ');
-      line.append(word);
-    }
-    start = end + 1;
-  }
-  return lines;
-}
-
-class CursesDevice : public ConsoleDevice {
+class CursesFace : public ConsoleFace {
  public:
-  ~CursesDevice() override { close({}); }
+  ~CursesFace() override { close({}); }
 
   bool start(std::string& error);
   void open(const TextScreen& screen) override;
@@ -237,7 +202,7 @@ class CursesDevice : public ConsoleDevice {
 };
 
 // The handlers go in before curses starts, so that curses installs none of its own.
-bool CursesDevice::start(std::string& error) {
+bool CursesFace::start(std::string& error) {
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
   terminal_ = newterm(nullptr, stdout, stdin);
@@ -254,7 +219,7 @@ bool CursesDevice::start(std::string& error) {
   return true;
 }
 
-void CursesDevice::open(const TextScreen& screen) {
+void CursesFace::open(const TextScreen& screen) {
   screen_ = &screen;
   raw();
   noecho();
@@ -270,7 +235,7 @@ void CursesDevice::open(const TextScreen& screen) {
   readSize();
 }
 
-void CursesDevice::setUpColours() {
+void CursesFace::setUpColours() {
   colours_ = has_colors() && start_color() == OK && COLOR_PAIRS > 8;
   if (!colours_) return;
   for (std::size_t i = 0; i < kCursesColours.size(); ++i) {
@@ -278,7 +243,7 @@ void CursesDevice::setUpColours() {
   }
 }
 
-void CursesDevice::present() {
+void CursesFace::present() {
   if (!started_ || screen_ == nullptr) return;
   if (takeResize()) {
     readSize();
@@ -290,7 +255,7 @@ void CursesDevice::present() {
   refresh();
 }
 
-std::string CursesDevice::nextKey(bool wait) {
+std::string CursesFace::nextKey(bool wait) {
   if (!started_) throw InputEnded{};
   for (;;) {
     answerSignals();
@@ -307,11 +272,11 @@ std::string CursesDevice::nextKey(bool wait) {
   }
 }
 
-void CursesDevice::beep() {
+void CursesFace::beep() {
   if (started_) ::beep();
 }
 
-void CursesDevice::close(std::string_view lastWords) {
+void CursesFace::close(std::string_view lastWords) {
   if (!started_) return;
   started_ = false;
   if (screen_ != nullptr && !tooSmall_) {
@@ -331,7 +296,7 @@ void CursesDevice::close(std::string_view lastWords) {
   }
 }
 
-void CursesDevice::answerSignals() {
+void CursesFace::answerSignals() {
   if (const int signal = takeTerminationSignal()) throw TerminationRequested{signal};
   if (takeHangUp()) throw InputEnded{};
   if (takeSuspendRequest()) suspend();
@@ -341,7 +306,7 @@ void CursesDevice::answerSignals() {
 
 // Like any terminal program: the terminal back as it was found, the process stopped, and on
 // return the program's terminal modes and the whole screen again. Queued keys stay queued.
-void CursesDevice::suspend() {
+void CursesFace::suspend() {
   endwin();
   stopProcess();
   resume();
@@ -349,12 +314,12 @@ void CursesDevice::suspend() {
 
 // After a stop from outside, whoever had the terminal meanwhile may have changed its modes and
 // its screen: the terminal is handed over and taken back, as after a suspension.
-void CursesDevice::continueAfterStop() {
+void CursesFace::continueAfterStop() {
   endwin();
   resume();
 }
 
-void CursesDevice::resume() {
+void CursesFace::resume() {
   takeContinued();
   cursorShown_ = -1;
   keypad(stdscr, TRUE);
@@ -364,7 +329,7 @@ void CursesDevice::resume() {
 
 // Takes the window's size from the terminal and shows the screen whole, or the request to
 // enlarge the window while it is smaller than the screen.
-void CursesDevice::readSize() {
+void CursesFace::readSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
@@ -373,7 +338,7 @@ void CursesDevice::readSize() {
   showWhole();
 }
 
-void CursesDevice::showWhole() {
+void CursesFace::showWhole() {
   if (screen_ == nullptr) return;
   erase();
   if (tooSmall_) {
@@ -386,7 +351,7 @@ void CursesDevice::showWhole() {
   refresh();
 }
 
-void CursesDevice::drawModel() {
+void CursesFace::drawModel() {
   for (int row = 1; row <= kScreenRows; ++row) {
     if (unicode_) {
       drawUnicodeRow(row);
@@ -396,7 +361,7 @@ void CursesDevice::drawModel() {
   }
 }
 
-void CursesDevice::drawUnicodeRow(int row) {
+void CursesFace::drawUnicodeRow(int row) {
   std::array<cchar_t, kScreenColumns> line{};
   for (int column = 1; column <= kScreenColumns; ++column) {
     const Cell& cell = screen_->cell(row, column);
@@ -407,7 +372,7 @@ void CursesDevice::drawUnicodeRow(int row) {
   mvadd_wchnstr(row - 1, 0, line.data(), kScreenColumns);
 }
 
-void CursesDevice::drawFallbackRow(int row) {
+void CursesFace::drawFallbackRow(int row) {
   std::array<chtype, kScreenColumns> line{};
   for (int column = 1; column <= kScreenColumns; ++column) {
     const Cell& cell = screen_->cell(row, column);
@@ -420,7 +385,7 @@ void CursesDevice::drawFallbackRow(int row) {
   mvaddchnstr(row - 1, 0, line.data(), kScreenColumns);
 }
 
-void CursesDevice::drawTooSmallMessage() {
+void CursesFace::drawTooSmallMessage() {
   const std::string message = "Noctilumen needs a window of at least 80 by 25; this one is " +
                               std::to_string(COLS) + " by " + std::to_string(LINES) +
                               ". Please enlarge it.";
@@ -430,20 +395,20 @@ void CursesDevice::drawTooSmallMessage() {
   }
 }
 
-void CursesDevice::placeCursor() {
+void CursesFace::placeCursor() {
   const bool shown = screen_->cursorVisible();
   if (shown) move(screen_->cursorRow() - 1, screen_->cursorColumn() - 1);
   setCursorShown(shown);
 }
 
-void CursesDevice::setCursorShown(bool shown) {
+void CursesFace::setCursorShown(bool shown) {
   if (cursorShown_ == static_cast<int>(shown)) return;
   curs_set(shown ? 1 : 0);
   cursorShown_ = shown;
 }
 
 // Reads every byte and key that is already there; returns how many.
-int CursesDevice::readWaitingInput() {
+int CursesFace::readWaitingInput() {
   int count = 0;
   for (;;) {
     errno = 0;
@@ -461,7 +426,7 @@ int CursesDevice::readWaitingInput() {
   }
 }
 
-void CursesDevice::takeDecoded() {
+void CursesFace::takeDecoded() {
   for (const DecodedInput& input : decoded_) {
     switch (input.kind) {
       case DecodedInput::Kind::key:
@@ -479,7 +444,7 @@ void CursesDevice::takeDecoded() {
 
 // Blocks without using the processor until input or a signal comes. Returns true when input
 // is waiting; a hang-up ends the input.
-bool CursesDevice::waitForInput() {
+bool CursesFace::waitForInput() {
   const sigset_t unblocked = blockNotedSignals();
   if (anySignalNoted()) {
     restoreSignalMask(unblocked);
@@ -499,7 +464,7 @@ bool CursesDevice::waitForInput() {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> makeTerminalDevice(std::string& error) {
+std::unique_ptr<ConsoleFace> makeTerminalFace(std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal";
     return nullptr;
@@ -507,9 +472,9 @@ std::unique_ptr<ConsoleDevice> makeTerminalDevice(std::string& error) {
   // Glyphs and typed characters follow the user's locale; numbers are read the same in all.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
-  auto device = std::make_unique<CursesDevice>();
-  if (!device->start(error)) return nullptr;
-  return device;
+  auto face = std::make_unique<CursesFace>();
+  if (!face->start(error)) return nullptr;
+  return face;
 }
 
 }  // namespace noctilumen

@@ -17,9 +17,9 @@ struct TerminationRequested {  // SIGINT, SIGTERM or SIGQUIT from outside the pr
   int signal;
 };
 
-class ConsoleDevice {
+class ConsoleFace {
  public:
-  virtual ~ConsoleDevice() = default;
+  virtual ~ConsoleFace() = default;
 
   // Takes over the display; the face shows `screen` from now on and repaints from it.
   virtual void open(const TextScreen& screen) = 0;

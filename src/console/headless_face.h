@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_device.h"
+#include "console/console_face.h"
 
 namespace noctilumen {
 
-class HeadlessDevice : public ConsoleDevice {
+class HeadlessFace : public ConsoleFace {
  public:
   // Each byte of `script` is one key; a 0 byte and the byte after it form an extended key.
-  explicit HeadlessDevice(std::string_view script = {});
+  explicit HeadlessFace(std::string_view script = {});
 
   // Adds keys to the end of the script (type-ahead).
   void typeKeys(std::string_view script);

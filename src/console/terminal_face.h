@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "console/console_device.h"
+#include "console/console_face.h"
 
 namespace noctilumen {
 
 // The face for the terminal on standard input and output. Returns nullptr, with the reason in
 // `error`, when there is no terminal there or it cannot be driven.
-std::unique_ptr<ConsoleDevice> makeTerminalDevice(std::string& error);
+std::unique_ptr<ConsoleFace> makeTerminalFace(std::string& error);
 
 }  // namespace noctilumen
