@@ -469,9 +469,9 @@ std::unique_ptr<ConsoleFace> makeTerminalFace(std::string& error) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
-  // Glyphs and typed characters follow the user's locale; numbers are read the same in all.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  // Glyphs and typed characters follow the user's character set; nothing else of the locale
+  // matters (numbers are read without it), so only LC_CTYPE is loaded.
+  std::setlocale(LC_CTYPE, "");
   auto face = std::make_unique<CursesFace>();
   if (!face->start(error)) return nullptr;
   return face;
