@@ -64,10 +64,10 @@ void Console::closeConsole() {
   face_.close(lastWords);
 }
 
-void Console::releaseConsole() {
+void Console::releaseConsole(std::string_view lastWords) {
   if (!open_) return;
   open_ = false;
-  face_.close({});
+  face_.close(lastWords);
 }
 
 // The prompt and "? " without the line-fit test, then keys until Enter. The typed characters
@@ -87,7 +87,7 @@ std::string Console::readEditedLine(std::string_view prompt) {
     if (code == keys::kBreak) {
       screen_.setCursorVisible(false);
       screen_.lineBreak();
-      screen_.writeText("*Break*");
+      screen_.writeText(kBreakText);
       throw BreakRequested{};
     }
     if (code == keys::kBackspace) {

@@ -10,6 +10,8 @@
 namespace noctilumen {
 
 inline constexpr std::size_t kLineLimit = 255;
+// What the screen shows when Ctrl+C ends the program.
+inline constexpr std::string_view kBreakText = "*Break*";
 
 class Console {
  public:
@@ -32,8 +34,8 @@ class Console {
   std::string readLine(std::string_view prompt);
   // One line break, then the display goes back to the user with its last line kept.
   void closeConsole();
-  // Hands the display back at once, for a run cut short from outside.
-  void releaseConsole();
+  // Hands the display back at once, for a run cut short; `lastWords`, if any, are shown after.
+  void releaseConsole(std::string_view lastWords = {});
 
   const TextScreen& screen() const { return screen_; }
 

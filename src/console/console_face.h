@@ -12,7 +12,10 @@ namespace noctilumen {
 // Ways a run ends other than by the menu's Quit. They unwind to the shell, which hands the
 // terminal back before the process ends.
 struct BreakRequested {};  // Ctrl+C while a line was being read; "*Break*" is on the screen
-struct InputEnded {};      // the keyboard is gone: the terminal closed, a hang-up, a script ran out
+// Ctrl+C while the window was too small to show the screen: the user could not see a line to
+// break, so nothing is on the screen, but the run ends as a break does.
+struct BreakWhileHidden {};
+struct InputEnded {};  // the keyboard is gone: the terminal closed, a hang-up, a script ran out
 struct TerminationRequested {  // SIGINT, SIGTERM or SIGQUIT from outside the program
   int signal;
 };

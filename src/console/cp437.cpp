@@ -52,74 +52,75 @@ constexpr char kUpperAscii[] =
 static_assert(sizeof kControlAscii - 1 == 32);
 static_assert(sizeof kUpperAscii - 1 == 129);
 
-constexpr std::pair<std::uint8_t, LineGlyph> kLineGlyphs[] = {
-    {0x07, LineGlyph::bullet},
-    {0x10, LineGlyph::arrowRight},
-    {0x11, LineGlyph::arrowLeft},
-    {0x18, LineGlyph::arrowUp},
-    {0x19, LineGlyph::arrowDown},
-    {0x1A, LineGlyph::arrowRight},
-    {0x1B, LineGlyph::arrowLeft},
-    {0x1E, LineGlyph::arrowUp},
-    {0x1F, LineGlyph::arrowDown},
-    {0x9C, LineGlyph::sterling},
-    {0xB0, LineGlyph::checkerboard},
-    {0xB1, LineGlyph::checkerboard},
-    {0xB2, LineGlyph::checkerboard},
-    {0xB3, LineGlyph::vertical},
-    {0xB4, LineGlyph::verticalAndLeft},
-    {0xB5, LineGlyph::verticalAndLeft},
-    {0xB6, LineGlyph::verticalAndLeft},
-    {0xB7, LineGlyph::downAndLeft},
-    {0xB8, LineGlyph::downAndLeft},
-    {0xB9, LineGlyph::verticalAndLeft},
-    {0xBA, LineGlyph::vertical},
-    {0xBB, LineGlyph::downAndLeft},
-    {0xBC, LineGlyph::upAndLeft},
-    {0xBD, LineGlyph::upAndLeft},
-    {0xBE, LineGlyph::upAndLeft},
-    {0xBF, LineGlyph::downAndLeft},
-    {0xC0, LineGlyph::upAndRight},
-    {0xC1, LineGlyph::upAndHorizontal},
-    {0xC2, LineGlyph::downAndHorizontal},
-    {0xC3, LineGlyph::verticalAndRight},
-    {0xC4, LineGlyph::horizontal},
-    {0xC5, LineGlyph::verticalAndHorizontal},
-    {0xC6, LineGlyph::verticalAndRight},
-    {0xC7, LineGlyph::verticalAndRight},
-    {0xC8, LineGlyph::upAndRight},
-    {0xC9, LineGlyph::downAndRight},
-    {0xCA, LineGlyph::upAndHorizontal},
-    {0xCB, LineGlyph::downAndHorizontal},
-    {0xCC, LineGlyph::verticalAndRight},
-    {0xCD, LineGlyph::horizontal},
-    {0xCE, LineGlyph::verticalAndHorizontal},
-    {0xCF, LineGlyph::upAndHorizontal},
-    {0xD0, LineGlyph::upAndHorizontal},
-    {0xD1, LineGlyph::downAndHorizontal},
-    {0xD2, LineGlyph::downAndHorizontal},
-    {0xD3, LineGlyph::upAndRight},
-    {0xD4, LineGlyph::upAndRight},
-    {0xD5, LineGlyph::downAndRight},
-    {0xD6, LineGlyph::downAndRight},
-    {0xD7, LineGlyph::verticalAndHorizontal},
-    {0xD8, LineGlyph::verticalAndHorizontal},
-    {0xD9, LineGlyph::upAndLeft},
-    {0xDA, LineGlyph::downAndRight},
-    {0xDB, LineGlyph::block},
-    {0xE3, LineGlyph::pi},
-    {0xF1, LineGlyph::plusMinus},
-    {0xF2, LineGlyph::greaterEqual},
-    {0xF3, LineGlyph::lessEqual},
-    {0xF8, LineGlyph::degree},
-    {0xF9, LineGlyph::bullet},
-    {0xFA, LineGlyph::bullet},
+// Pieces of the alternate character set, by the letter that selects them.
+constexpr std::pair<std::uint8_t, char> kAlternateLetters[] = {
+    {0x07, '~'},  // bullet
+    {0x10, '+'},  // arrow right
+    {0x11, ','},  // arrow left
+    {0x18, '-'},  // arrow up
+    {0x19, '.'},  // arrow down
+    {0x1A, '+'},  // arrow right
+    {0x1B, ','},  // arrow left
+    {0x1E, '-'},  // arrow up
+    {0x1F, '.'},  // arrow down
+    {0x9C, '}'},  // sterling
+    {0xB0, 'a'},  // checkerboard
+    {0xB1, 'a'},  // checkerboard
+    {0xB2, 'a'},  // checkerboard
+    {0xB3, 'x'},  // vertical
+    {0xB4, 'u'},  // vertical and left
+    {0xB5, 'u'},  // vertical and left
+    {0xB6, 'u'},  // vertical and left
+    {0xB7, 'k'},  // down and left
+    {0xB8, 'k'},  // down and left
+    {0xB9, 'u'},  // vertical and left
+    {0xBA, 'x'},  // vertical
+    {0xBB, 'k'},  // down and left
+    {0xBC, 'j'},  // up and left
+    {0xBD, 'j'},  // up and left
+    {0xBE, 'j'},  // up and left
+    {0xBF, 'k'},  // down and left
+    {0xC0, 'm'},  // up and right
+    {0xC1, 'v'},  // up and horizontal
+    {0xC2, 'w'},  // down and horizontal
+    {0xC3, 't'},  // vertical and right
+    {0xC4, 'q'},  // horizontal
+    {0xC5, 'n'},  // vertical and horizontal
+    {0xC6, 't'},  // vertical and right
+    {0xC7, 't'},  // vertical and right
+    {0xC8, 'm'},  // up and right
+    {0xC9, 'l'},  // down and right
+    {0xCA, 'v'},  // up and horizontal
+    {0xCB, 'w'},  // down and horizontal
+    {0xCC, 't'},  // vertical and right
+    {0xCD, 'q'},  // horizontal
+    {0xCE, 'n'},  // vertical and horizontal
+    {0xCF, 'v'},  // up and horizontal
+    {0xD0, 'v'},  // up and horizontal
+    {0xD1, 'w'},  // down and horizontal
+    {0xD2, 'w'},  // down and horizontal
+    {0xD3, 'm'},  // up and right
+    {0xD4, 'm'},  // up and right
+    {0xD5, 'l'},  // down and right
+    {0xD6, 'l'},  // down and right
+    {0xD7, 'n'},  // vertical and horizontal
+    {0xD8, 'n'},  // vertical and horizontal
+    {0xD9, 'j'},  // up and left
+    {0xDA, 'l'},  // down and right
+    {0xDB, '0'},  // block
+    {0xE3, '{'},  // pi
+    {0xF1, 'g'},  // plus minus
+    {0xF2, 'z'},  // greater equal
+    {0xF3, 'y'},  // less equal
+    {0xF8, 'f'},  // degree
+    {0xF9, '~'},  // bullet
+    {0xFA, '~'},  // bullet
 };
 
-LineGlyph lineGlyph(std::uint8_t code) {
-  const auto* found = std::find_if(std::begin(kLineGlyphs), std::end(kLineGlyphs),
+char alternateLetter(std::uint8_t code) {
+  const auto* found = std::find_if(std::begin(kAlternateLetters), std::end(kAlternateLetters),
                                    [code](const auto& entry) { return entry.first == code; });
-  return found == std::end(kLineGlyphs) ? LineGlyph::none : found->second;
+  return found == std::end(kAlternateLetters) ? 0 : found->second;
 }
 
 char asciiStandIn(std::uint8_t code) {
@@ -166,7 +167,9 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
-FallbackGlyph fallbackGlyph(std::uint8_t code) { return {lineGlyph(code), asciiStandIn(code)}; }
+FallbackGlyph fallbackGlyph(std::uint8_t code) {
+  return {alternateLetter(code), asciiStandIn(code)};
+}
 
 std::string cp437TextToAscii(std::string_view codes) {
   std::string text;

@@ -19,39 +19,14 @@ std::string cp437TextToUtf8(std::string_view codes);
 // The code whose glyph is `character`, if the PC character set has it.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);
 
-// Glyphs a terminal without Unicode still draws through its alternate character set. Double
-// lines fall back to the single-line pieces of the same shape.
-enum class LineGlyph {
-  none,
-  horizontal,
-  vertical,
-  downAndRight,  // the piece names follow Unicode's box-drawing names: this one is the top left
-  downAndLeft,
-  upAndRight,
-  upAndLeft,
-  verticalAndRight,
-  verticalAndLeft,
-  upAndHorizontal,
-  downAndHorizontal,
-  verticalAndHorizontal,
-  block,
-  checkerboard,
-  degree,
-  plusMinus,
-  bullet,
-  arrowUp,
-  arrowDown,
-  arrowLeft,
-  arrowRight,
-  pi,
-  lessEqual,
-  greaterEqual,
-  sterling,
-};
-
+// How a code is drawn by a terminal that cannot show Unicode: through the terminal's alternate
+// character set where it has a piece of the same shape (double lines fall back to single ones),
+// otherwise as a plain character.
 struct FallbackGlyph {
-  LineGlyph line;  // none when only the plain character can stand in
-  char ascii;      // printable ASCII, 32 to 126: used when the terminal lacks `line` too
+  // The VT100 alternate-character letter of the piece ('q' a horizontal line, 'l' a top-left
+  // corner...), or 0 when only the plain character can stand in.
+  char alternateLetter;
+  char ascii;  // printable ASCII, 32 to 126: used without the alternate set
 };
 
 FallbackGlyph fallbackGlyph(std::uint8_t code);

@@ -1,17 +1,18 @@
-// The curses face: every model cell drawn as its code page 437 glyph in its PC colour, keys
-// read byte by byte and decoded here, and the signals of a terminal program answered between
-// keys. The only file of the program that speaks to curses.
+// The curses face: every model cell drawn as its code page 437 glyph in its PC colour, the
+// window's size followed, the terminal handed over on a suspension and handed back at the end.
+// The only file of the program that speaks to curses.
 #include "console/terminal_face.h"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -24,7 +25,8 @@
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "console/face_text.h"
-#include "console/key_decoding.h"
+#include "console/keys.h"
+#include "console/terminal_keyboard.h"
 #include "console/terminal_signals.h"
 
 namespace noctilumen {
@@ -36,10 +38,11 @@ constexpr std::array<short, 8> kCursesColours = {COLOR_BLACK,  COLOR_BLUE, COLOR
                                                  COLOR_YELLOW, COLOR_WHITE};
 constexpr int kBrightBit = 8;
 constexpr int kBlinkBit = colours::kBlinking;
-constexpr int kEscapeDelayMilliseconds = 25;
-
-// Cursor normal, attributes off, keypad off, alternate screen off.
-constexpr std::array<const char*, 4> kRestoreCapabilities = {"cnorm", "sgr0", "rmkx", "rmcup"};
+// Only the title screen's prompt uses row 25, so a window of 24 rows can show every screen: it
+// hides row 25 while that row is blank, and row 1 (the top edge of the title's frame) while not.
+constexpr int kLeastRows = kScreenRows - 1;
+// How long the terminal may take to say where its cursor is when the program ends.
+constexpr std::chrono::milliseconds kCursorReportWait{250};
 
 attr_t attributesOf(int colour) {
   attr_t attributes = A_NORMAL;
@@ -48,105 +51,15 @@ attr_t attributesOf(int colour) {
   return attributes;
 }
 
-chtype lineCharacter(LineGlyph glyph) {
-  switch (glyph) {
-    case LineGlyph::horizontal:
-      return ACS_HLINE;
-    case LineGlyph::vertical:
-      return ACS_VLINE;
-    case LineGlyph::downAndRight:
-      return ACS_ULCORNER;
-    case LineGlyph::downAndLeft:
-      return ACS_URCORNER;
-    case LineGlyph::upAndRight:
-      return ACS_LLCORNER;
-    case LineGlyph::upAndLeft:
-      return ACS_LRCORNER;
-    case LineGlyph::verticalAndRight:
-      return ACS_LTEE;
-    case LineGlyph::verticalAndLeft:
-      return ACS_RTEE;
-    case LineGlyph::upAndHorizontal:
-      return ACS_BTEE;
-    case LineGlyph::downAndHorizontal:
-      return ACS_TTEE;
-    case LineGlyph::verticalAndHorizontal:
-      return ACS_PLUS;
-    case LineGlyph::block:
-      return ACS_BLOCK;
-    case LineGlyph::checkerboard:
-      return ACS_CKBOARD;
-    case LineGlyph::degree:
-      return ACS_DEGREE;
-    case LineGlyph::plusMinus:
-      return ACS_PLMINUS;
-    case LineGlyph::bullet:
-      return ACS_BULLET;
-    case LineGlyph::arrowUp:
-      return ACS_UARROW;
-    case LineGlyph::arrowDown:
-      return ACS_DARROW;
-    case LineGlyph::arrowLeft:
-      return ACS_LARROW;
-    case LineGlyph::arrowRight:
-      return ACS_RARROW;
-    case LineGlyph::pi:
-      return ACS_PI;
-    case LineGlyph::lessEqual:
-      return ACS_LEQUAL;
-    case LineGlyph::greaterEqual:
-      return ACS_GEQUAL;
-    case LineGlyph::sterling:
-      return ACS_STERLING;
-    case LineGlyph::none:
-      break;
-  }
-  return 0;
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return withoutPadding(value);
 }
 
-TerminalKey terminalKeyOf(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(12)) {
-    return static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + code - KEY_F(1));
-  }
-  switch (code) {
-    case KEY_HOME:
-      return TerminalKey::home;
-    case KEY_UP:
-      return TerminalKey::up;
-    case KEY_PPAGE:
-      return TerminalKey::pageUp;
-    case KEY_LEFT:
-      return TerminalKey::left;
-    case KEY_RIGHT:
-      return TerminalKey::right;
-    case KEY_END:
-      return TerminalKey::end;
-    case KEY_DOWN:
-      return TerminalKey::down;
-    case KEY_NPAGE:
-      return TerminalKey::pageDown;
-    case KEY_IC:
-      return TerminalKey::insert;
-    case KEY_DC:
-      return TerminalKey::del;
-    case KEY_ENTER:
-      return TerminalKey::enter;
-    case KEY_BACKSPACE:
-      return TerminalKey::backspace;
-    default:
-      return TerminalKey::other;
-  }
-}
-
+// Cursor normal, attributes off, keypad off, alternate screen off.
 std::string restoreBytes() {
-  std::string bytes;
-  for (const char* name : kRestoreCapabilities) {
-    const char* capability = tigetstr(name);
-    if (capability != nullptr && capability != reinterpret_cast<char*>(-1)) {
-      bytes += withoutPadding(capability);
-    }
-  }
-  return bytes;
+  return capability("cnorm") + capability("sgr0") + capability("rmkx") + capability("rmcup");
 }
 
 void writeAll(std::string_view bytes) {
@@ -156,6 +69,29 @@ void writeAll(std::string_view bytes) {
     if (written <= 0) return;  // the terminal is gone: nothing more to say to it
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+std::string terminalType() {
+  const char* type = std::getenv("TERM");
+  return type == nullptr ? std::string{} : std::string{type};
+}
+
+// Reads the terminal's description and refuses one the face cannot draw on, before curses
+// writes a byte to it.
+bool canDrive(std::string& error) {
+  const std::string type = terminalType();
+  int status = 0;
+  if (type.empty() || setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) {
+    error = type.empty() ? std::string{"the terminal type is not set (TERM is empty)"}
+                         : "the terminal type '" + type + "' is not known";
+    return false;
+  }
+  const bool placesCursor = !capability("cup").empty() && !capability("clear").empty();
+  del_curterm(cur_term);
+  if (!placesCursor) {
+    error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+  }
+  return placesCursor;
 }
 
 class CursesFace : public ConsoleFace {
@@ -172,23 +108,29 @@ class CursesFace : public ConsoleFace {
  private:
   void setUpColours();
   void answerSignals();
+  void takeInput();
+  void take(const std::vector<DecodedInput>& inputs);
+  void waitForKeyboard();
   void suspend();
   void continueAfterStop();
-  void resume();
-  void readSize();
-  void showWhole();
+  void adoptWindowSize();
+  void paint();
   void drawModel();
-  void drawUnicodeRow(int row);
-  void drawFallbackRow(int row);
+  void drawRow(int modelRow, int terminalRow);
   void drawTooSmallMessage();
   void placeCursor();
   void setCursorShown(bool shown);
-  int readWaitingInput();
-  void takeDecoded();
-  bool waitForInput();
+  int firstShownRow() const;
+  int terminalRowOf(int modelRow) const;
+  std::string cursorTo(int terminalRow, int terminalColumn) const;
+  std::string whereTheShellGoesOn() const;
+  bool alternateScreenTookEffect();
+  std::string inTerminalGlyphs(std::string_view codes) const;
+  void handBack(std::string_view lastWords);
 
   SCREEN* terminal_ = nullptr;
   const TextScreen* screen_ = nullptr;
+  TerminalKeyboard keyboard_{STDIN_FILENO};
   termios foundModes_{};
   bool haveFoundModes_ = false;
   bool started_ = false;
@@ -196,22 +138,18 @@ class CursesFace : public ConsoleFace {
   bool colours_ = false;
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last set with curs_set; -1 when not known
-  KeyDecoder decoder_;
-  std::vector<DecodedInput> decoded_;
   std::deque<std::string> keys_;
 };
 
 // The handlers go in before curses starts, so that curses installs none of its own.
 bool CursesFace::start(std::string& error) {
+  if (!canDrive(error)) return false;
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     restoreSignalHandlers();
-    const char* type = std::getenv("TERM");
-    error = (type == nullptr || *type == '\0')
-                ? std::string{"the terminal type is not set (TERM is empty)"}
-                : "the terminal type '" + std::string{type} + "' is not known";
+    error = "the terminal type '" + terminalType() + "' cannot be used";
     return false;
   }
   started_ = true;
@@ -219,20 +157,19 @@ bool CursesFace::start(std::string& error) {
   return true;
 }
 
+// Keys are read as bytes and decoded by the keyboard, so curses' own key recognition (keypad)
+// stays off: every sequence a terminal sends is decoded alike, on every terminal type.
 void CursesFace::open(const TextScreen& screen) {
   screen_ = &screen;
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
   // Every refresh is finished even with keys waiting; they wait in the queue instead.
   typeahead(-1);
-  set_escdelay(kEscapeDelayMilliseconds);
   setCursorShown(false);
   setUpColours();
   if (haveFoundModes_) setCrashRestore(restoreBytes(), foundModes_);
-  readSize();
+  adoptWindowSize();
 }
 
 void CursesFace::setUpColours() {
@@ -244,31 +181,21 @@ void CursesFace::setUpColours() {
 }
 
 void CursesFace::present() {
-  if (!started_ || screen_ == nullptr) return;
-  if (takeResize()) {
-    readSize();
-    return;
-  }
-  if (tooSmall_) return;
-  drawModel();
-  placeCursor();
-  refresh();
+  if (started_ && screen_ != nullptr) paint();
 }
 
 std::string CursesFace::nextKey(bool wait) {
   if (!started_) throw InputEnded{};
   for (;;) {
     answerSignals();
-    readWaitingInput();
+    takeInput();
     if (!tooSmall_ && !keys_.empty()) {
-      std::string key = keys_.front();
+      std::string key = std::move(keys_.front());
       keys_.pop_front();
       return key;
     }
     if (!wait) return {};
-    // Woken with input waiting, yet not a byte to read: the input has ended. Waiting again
-    // would return at once, for ever.
-    if (waitForInput() && readWaitingInput() == 0 && errno != EINTR) throw InputEnded{};
+    waitForKeyboard();
   }
 }
 
@@ -279,21 +206,11 @@ void CursesFace::beep() {
 void CursesFace::close(std::string_view lastWords) {
   if (!started_) return;
   started_ = false;
-  if (screen_ != nullptr && !tooSmall_) {
-    drawModel();
-    placeCursor();
-    refresh();
-  }
-  endwin();
+  handBack(lastWords);
   delscreen(terminal_);
   terminal_ = nullptr;
-  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   clearCrashRestore();
   restoreSignalHandlers();
-  if (!lastWords.empty()) {
-    writeAll(unicode_ ? cp437TextToUtf8(lastWords) : cp437TextToAscii(lastWords));
-    writeAll("\n");
-  }
 }
 
 void CursesFace::answerSignals() {
@@ -301,136 +218,29 @@ void CursesFace::answerSignals() {
   if (takeHangUp()) throw InputEnded{};
   if (takeSuspendRequest()) suspend();
   if (takeContinued()) continueAfterStop();
-  if (takeResize()) readSize();
+  if (takeResize()) adoptWindowSize();
 }
 
-// Like any terminal program: the terminal back as it was found, the process stopped, and on
-// return the program's terminal modes and the whole screen again. Queued keys stay queued.
-void CursesFace::suspend() {
-  endwin();
-  stopProcess();
-  resume();
+void CursesFace::takeInput() {
+  std::vector<DecodedInput> inputs;
+  const TerminalKeyboard::Read read = keyboard_.readWaiting(inputs);
+  take(inputs);
+  if (read == TerminalKeyboard::Read::ended) throw InputEnded{};
 }
 
-// After a stop from outside, whoever had the terminal meanwhile may have changed its modes and
-// its screen: the terminal is handed over and taken back, as after a suspension.
-void CursesFace::continueAfterStop() {
-  endwin();
-  resume();
-}
-
-void CursesFace::resume() {
-  takeContinued();
-  cursorShown_ = -1;
-  keypad(stdscr, TRUE);
-  clearok(curscr, TRUE);
-  readSize();
-}
-
-// Takes the window's size from the terminal and shows the screen whole, or the request to
-// enlarge the window while it is smaller than the screen.
-void CursesFace::readSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
-  tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
-  showWhole();
-}
-
-void CursesFace::showWhole() {
-  if (screen_ == nullptr) return;
-  erase();
-  if (tooSmall_) {
-    drawTooSmallMessage();
-    setCursorShown(false);
-  } else {
-    drawModel();
-    placeCursor();
-  }
-  refresh();
-}
-
-void CursesFace::drawModel() {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (unicode_) {
-      drawUnicodeRow(row);
-    } else {
-      drawFallbackRow(row);
-    }
-  }
-}
-
-void CursesFace::drawUnicodeRow(int row) {
-  std::array<cchar_t, kScreenColumns> line{};
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    const Cell& cell = screen_->cell(row, column);
-    const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
-    const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : 0;
-    setcchar(&line[column - 1], glyph.data(), attributesOf(cell.colour), pair, nullptr);
-  }
-  mvadd_wchnstr(row - 1, 0, line.data(), kScreenColumns);
-}
-
-void CursesFace::drawFallbackRow(int row) {
-  std::array<chtype, kScreenColumns> line{};
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    const Cell& cell = screen_->cell(row, column);
-    const FallbackGlyph glyph = fallbackGlyph(cell.code);
-    chtype character = lineCharacter(glyph.line);
-    if (character == 0) character = static_cast<unsigned char>(glyph.ascii);
-    const chtype colour = colours_ ? COLOR_PAIR((cell.colour & 7) + 1) : 0;
-    line[column - 1] = character | attributesOf(cell.colour) | colour;
-  }
-  mvaddchnstr(row - 1, 0, line.data(), kScreenColumns);
-}
-
-void CursesFace::drawTooSmallMessage() {
-  const std::string message = "Noctilumen needs a window of at least 80 by 25; this one is " +
-                              std::to_string(COLS) + " by " + std::to_string(LINES) +
-                              ". Please enlarge it.";
-  const std::vector<std::string> lines = wrapWords(message, COLS);
-  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
-    mvaddnstr(row, 0, lines[row].c_str(), COLS);
-  }
-}
-
-void CursesFace::placeCursor() {
-  const bool shown = screen_->cursorVisible();
-  if (shown) move(screen_->cursorRow() - 1, screen_->cursorColumn() - 1);
-  setCursorShown(shown);
-}
-
-void CursesFace::setCursorShown(bool shown) {
-  if (cursorShown_ == static_cast<int>(shown)) return;
-  curs_set(shown ? 1 : 0);
-  cursorShown_ = shown;
-}
-
-// Reads every byte and key that is already there; returns how many.
-int CursesFace::readWaitingInput() {
-  int count = 0;
-  for (;;) {
-    errno = 0;
-    const int code = getch();
-    if (code == ERR) return count;
-    ++count;
-    if (code == KEY_RESIZE) continue;  // a resize is answered from its signal
-    decoded_.clear();
-    if (code >= KEY_MIN) {
-      decoder_.decodeKey(terminalKeyOf(code), decoded_);
-    } else {
-      decoder_.decodeByte(static_cast<std::uint8_t>(code), decoded_);
-    }
-    takeDecoded();
-  }
-}
-
-void CursesFace::takeDecoded() {
-  for (const DecodedInput& input : decoded_) {
+// Keys typed while the window is too small to show the screen are refused: the user could not
+// see what they would answer. Keys typed while it was shown wait in the queue.
+void CursesFace::take(const std::vector<DecodedInput>& inputs) {
+  for (const DecodedInput& input : inputs) {
     switch (input.kind) {
       case DecodedInput::Kind::key:
-        keys_.push_back(input.key);
+        if (!tooSmall_) {
+          keys_.push_back(input.key);
+        } else if (input.key == std::string(1, keys::kBreak)) {
+          throw BreakWhileHidden{};
+        } else {
+          ::beep();
+        }
         break;
       case DecodedInput::Kind::beep:
         ::beep();
@@ -442,24 +252,183 @@ void CursesFace::takeDecoded() {
   }
 }
 
-// Blocks without using the processor until input or a signal comes. Returns true when input
-// is waiting; a hang-up ends the input.
-bool CursesFace::waitForInput() {
-  const sigset_t unblocked = blockNotedSignals();
-  if (anySignalNoted()) {
-    restoreSignalMask(unblocked);
-    return false;
+void CursesFace::waitForKeyboard() {
+  switch (keyboard_.waitForInput()) {
+    case TerminalKeyboard::Wait::timedOut: {
+      std::vector<DecodedInput> inputs;
+      keyboard_.expire(inputs);
+      take(inputs);
+      break;
+    }
+    case TerminalKeyboard::Wait::ended:
+      throw InputEnded{};
+    case TerminalKeyboard::Wait::input:
+    case TerminalKeyboard::Wait::signal:
+      break;
   }
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  const int result = ppoll(&input, 1, nullptr, &unblocked);
-  const int error = errno;
-  restoreSignalMask(unblocked);
-  if (result < 0) {
-    if (error == EINTR) return false;
-    throw InputEnded{};
+}
+
+// Like any terminal program: the terminal back as it was found, the process stopped, and on
+// return the program's terminal modes and the whole screen again. Queued keys stay queued.
+void CursesFace::suspend() {
+  endwin();
+  stopProcess();
+  continueAfterStop();
+}
+
+// After a stop, whoever had the terminal meanwhile may have changed its modes and its screen:
+// the terminal is handed over (a second endwin does nothing) and taken back whole.
+void CursesFace::continueAfterStop() {
+  endwin();
+  takeContinued();
+  cursorShown_ = -1;
+  adoptWindowSize();
+}
+
+// The one place a change of the window's size is answered. What the terminal kept or reflowed
+// of the old screen is not trusted: the next refresh clears it and draws every cell anew.
+void CursesFace::adoptWindowSize() {
+  if (screen_ == nullptr) return;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
   }
-  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) throw InputEnded{};
-  return true;
+  tooSmall_ = LINES < kLeastRows || COLS < kScreenColumns;
+  clearok(curscr, TRUE);
+  erase();
+  if (tooSmall_) {
+    drawTooSmallMessage();
+    setCursorShown(false);
+    refresh();
+  } else {
+    paint();
+  }
+}
+
+void CursesFace::paint() {
+  if (tooSmall_) return;
+  drawModel();
+  placeCursor();
+  refresh();
+}
+
+void CursesFace::drawModel() {
+  const int first = firstShownRow();
+  for (int row = first; row <= kScreenRows && terminalRowOf(row) >= 0; ++row) {
+    drawRow(row, terminalRowOf(row));
+  }
+}
+
+void CursesFace::drawRow(int modelRow, int terminalRow) {
+  if (unicode_) {
+    std::array<cchar_t, kScreenColumns> line{};
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen_->cell(modelRow, column);
+      const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
+      const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : 0;
+      setcchar(&line[column - 1], glyph.data(), attributesOf(cell.colour), pair, nullptr);
+    }
+    mvadd_wchnstr(terminalRow, 0, line.data(), kScreenColumns);
+    return;
+  }
+  std::array<chtype, kScreenColumns> line{};
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const Cell& cell = screen_->cell(modelRow, column);
+    const FallbackGlyph glyph = fallbackGlyph(cell.code);
+    const chtype character = glyph.alternateLetter != 0 ? NCURSES_ACS(glyph.alternateLetter)
+                                                        : static_cast<unsigned char>(glyph.ascii);
+    const chtype colour = colours_ ? COLOR_PAIR((cell.colour & 7) + 1) : 0;
+    line[column - 1] = character | attributesOf(cell.colour) | colour;
+  }
+  mvaddchnstr(terminalRow, 0, line.data(), kScreenColumns);
+}
+
+void CursesFace::drawTooSmallMessage() {
+  const std::string message =
+      "Noctilumen needs a window of at least " + std::to_string(kScreenColumns) + " by " +
+      std::to_string(kLeastRows) + "; this one is " + std::to_string(COLS) + " by " +
+      std::to_string(LINES) + ". Please enlarge it, or press Ctrl+C to quit.";
+  const std::vector<std::string> wrapped = wrapWords(message, COLS);
+  for (int row = 0; row < LINES && row < static_cast<int>(wrapped.size()); ++row) {
+    mvaddnstr(row, 0, wrapped[row].c_str(), COLS);
+  }
+}
+
+void CursesFace::placeCursor() {
+  const int row = terminalRowOf(screen_->cursorRow());
+  const bool shown = screen_->cursorVisible() && row >= 0;
+  if (shown) move(row, screen_->cursorColumn() - 1);
+  setCursorShown(shown);
+}
+
+void CursesFace::setCursorShown(bool shown) {
+  if (cursorShown_ == static_cast<int>(shown)) return;
+  curs_set(shown ? 1 : 0);
+  cursorShown_ = shown;
+}
+
+int CursesFace::firstShownRow() const {
+  if (LINES >= kScreenRows) return 1;
+  const std::string bottom = screen_->rowText(kScreenRows);
+  return bottom.find_first_not_of(static_cast<char>(kBlank)) == std::string::npos ? 1 : 2;
+}
+
+// The terminal row (from 0) that shows a model row, or -1 when the window hides it.
+int CursesFace::terminalRowOf(int modelRow) const {
+  const int row = modelRow - firstShownRow();
+  return row >= 0 && row < LINES ? row : -1;
+}
+
+std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
+  const std::string address = capability("cup");
+  return withoutPadding(tiparm(address.c_str(), terminalRow, terminalColumn));
+}
+
+// Where the program's screen stays after the end, the shell goes on at the start of the row
+// below the program's last words (the cursor's row once its line is ended).
+std::string CursesFace::whereTheShellGoesOn() const {
+  const int cursorRow = terminalRowOf(screen_->cursorRow());
+  const int row = cursorRow < 0 ? LINES : cursorRow + (screen_->cursorColumn() > 1 ? 1 : 0);
+  if (row >= LINES) return cursorTo(LINES - 1, 0) + "\r\n";
+  return cursorTo(row, 0);
+}
+
+// Leaves the alternate screen and asks the terminal where the cursor stands, having put it in
+// the top right corner first: a terminal that really left an alternate screen has put it back
+// where the shell had it; one that ignores the alternate screen (a multiplexer with it switched
+// off) still has it in the corner. Without an answer, the terminal's description is believed.
+bool CursesFace::alternateScreenTookEffect() {
+  writeAll(cursorTo(0, COLS - 1) + capability("rmcup") + "\x1B[6n");
+  const auto position = keyboard_.awaitCursorReport(kCursorReportWait);
+  return !position || *position != CursorPosition{1, COLS};
+}
+
+std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
+  return unicode_ ? cp437TextToUtf8(codes) : cp437TextToAscii(codes);
+}
+
+// The hand-back at the end of a run. curses' own (endwin) would move the cursor to the bottom
+// row, which is wrong where the program's screen stays; the face writes its own instead.
+void CursesFace::handBack(std::string_view lastWords) {
+  const bool shown = screen_ != nullptr && !tooSmall_;
+  if (shown) paint();
+  const bool alternate = !capability("smcup").empty() && !capability("rmcup").empty();
+  // The last words are written after leaving only where the user would not see them otherwise.
+  bool sayWords = !lastWords.empty() && (alternate || !shown);
+  std::string ending;
+  if (!shown) {
+    ending = capability("clear") + (alternate ? capability("rmcup") : "");
+  } else if (alternate && sayWords) {
+    sayWords = alternateScreenTookEffect();
+    if (!sayWords) ending = whereTheShellGoesOn();
+  } else {
+    ending = whereTheShellGoesOn() + (alternate ? capability("rmcup") : "");
+  }
+  ending += capability("sgr0") + capability("cnorm") + capability("rmkx");
+  if (sayWords) ending += inTerminalGlyphs(lastWords) + "\r\n";
+  reset_shell_mode();
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+  writeAll(ending);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Capability strings without delays, and word wrapping for the face's own message.
 #include "console/face_text.h"
 
+#include <charconv>
+
 namespace noctilumen {
 
 std::string withoutPadding(std::string_view capability) {
@@ -35,6 +37,21 @@ std::vector<std::string> wrapWords(std::string_view text, int width) {
     start = end + 1;
   }
   return lines;
+}
+
+std::optional<CursorPosition> findCursorReport(std::string_view bytes) {
+  for (std::size_t start = bytes.find("\x1B["); start != std::string_view::npos;
+       start = bytes.find("\x1B[", start + 1)) {
+    const char* cursor = bytes.data() + start + 2;
+    const char* const end = bytes.data() + bytes.size();
+    CursorPosition position{};
+    auto [afterRow, rowError] = std::from_chars(cursor, end, position.row);
+    if (rowError != std::errc{} || afterRow == end || *afterRow != ';') continue;
+    auto [afterColumn, columnError] = std::from_chars(afterRow + 1, end, position.column);
+    if (columnError != std::errc{} || afterColumn == end || *afterColumn != 'R') continue;
+    return position;
+  }
+  return std::nullopt;
 }
 
 }  // namespace noctilumen

@@ -1,8 +1,11 @@
-// The mapping from terminal input to the program's keys: characters to their code page 437
-// codes, Enter and Backspace to their PC codes, function and cursor keys to scan codes.
+// The mapping from terminal bytes to the program's keys: characters to their code page 437
+// codes, Enter and Backspace to their PC codes, escape sequences to the PC's scan codes.
 #include "console/key_decoding.h"
 
+#include <array>
+#include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -10,14 +13,21 @@
 namespace noctilumen {
 namespace {
 
+constexpr std::uint8_t kEscapeByte = 0x1B;
 constexpr std::uint8_t kCtrlZ = 26;
 constexpr std::uint8_t kDeleteByte = 127;
 constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kTab = 9;
+// A sequence longer than this is no key a terminal sends: its further bytes are consumed
+// without being kept, and it ends as one unknown key.
+constexpr std::size_t kSequenceLimit = 32;
 
 DecodedInput keyInput(std::string key) { return {DecodedInput::Kind::key, std::move(key)}; }
 DecodedInput characterKey(std::uint8_t code) {
   return keyInput(std::string(1, static_cast<char>(code)));
 }
+DecodedInput extendedKey(std::uint8_t scanCode) { return keyInput(keys::extended(scanCode)); }
+DecodedInput unknownKey() { return extendedKey(keys::kUnknown); }
 DecodedInput beepInput() { return {DecodedInput::Kind::beep, {}}; }
 
 DecodedInput asciiKey(std::uint8_t byte) {
@@ -27,74 +37,391 @@ DecodedInput asciiKey(std::uint8_t byte) {
   return characterKey(byte);
 }
 
-std::optional<std::uint8_t> scanCode(TerminalKey key) {
-  if (key >= TerminalKey::f1 && key <= TerminalKey::f10) {
-    const int offset = static_cast<int>(key) - static_cast<int>(TerminalKey::f1);
-    return static_cast<std::uint8_t>(keys::kF1 + offset);
+// Alt with a character key: the PC's scan codes for the keys of the main block.
+std::uint8_t altScanCode(std::uint8_t c) {
+  constexpr std::string_view kTopRow = "qwertyuiop[]";     // 16 to 27
+  constexpr std::string_view kMiddleRow = "asdfghjkl;'`";  // 30 to 41
+  constexpr std::string_view kBottomRow = "\\zxcvbnm,./";  // 43 to 53
+  constexpr std::string_view kDigitRow = "1234567890-=";   // 120 to 131
+  if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
+  const auto in = [c](std::string_view row, int first) -> std::optional<std::uint8_t> {
+    const std::size_t at = row.find(static_cast<char>(c));
+    if (at == std::string_view::npos) return std::nullopt;
+    return static_cast<std::uint8_t>(first + static_cast<int>(at));
+  };
+  for (const auto& [row, first] : {std::pair{kTopRow, 16}, std::pair{kMiddleRow, 30},
+                                   std::pair{kBottomRow, 43}, std::pair{kDigitRow, 120}}) {
+    if (const auto code = in(row, first)) return *code;
   }
-  switch (key) {
-    case TerminalKey::f11:
-      return keys::kF11;
-    case TerminalKey::f12:
-      return keys::kF12;
-    case TerminalKey::home:
-      return keys::kHome;
-    case TerminalKey::up:
-      return keys::kUp;
-    case TerminalKey::pageUp:
-      return keys::kPageUp;
-    case TerminalKey::left:
-      return keys::kLeft;
-    case TerminalKey::right:
-      return keys::kRight;
-    case TerminalKey::end:
-      return keys::kEnd;
-    case TerminalKey::down:
-      return keys::kDown;
-    case TerminalKey::pageDown:
-      return keys::kPageDown;
-    case TerminalKey::insert:
-      return keys::kInsert;
-    case TerminalKey::del:
-      return keys::kDelete;
+  switch (c) {
+    case kEscapeByte:
+      return 1;
+    case kDeleteByte:
+    case keys::kBackspace:
+      return 14;
+    case keys::kEnter:
+    case kLineFeed:
+      return 28;
+    case ' ':
+      return 57;
+    case kTab:
+      return 165;
+    default:
+      return keys::kUnknown;
+  }
+}
+
+// The keys escape sequences name, and their scan codes alone and with Shift, Ctrl or Alt.
+enum class NamedKey {
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  home,
+  up,
+  pageUp,
+  left,
+  centre,
+  right,
+  end,
+  down,
+  pageDown,
+  insert,
+  del,
+  backTab,
+};
+
+struct ScanCodes {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr std::array<ScanCodes, 24> kScanCodes = {{
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
+    {76, 76, 143, 0},   {77, 77, 116, 157}, {79, 79, 117, 159},   {80, 80, 145, 160},
+    {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},   {15, 15, 148, 165},
+}};
+
+// xterm's modifier parameter: 1 plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
+struct Modifiers {
+  bool shift = false, alt = false, ctrl = false;
+};
+
+Modifiers modifiersOf(int parameter, bool altHeld) {
+  const int bits = parameter > 1 ? parameter - 1 : 0;
+  return {(bits & 1) != 0, altHeld || (bits & 2) != 0 || (bits & 8) != 0, (bits & 4) != 0};
+}
+
+DecodedInput namedKey(NamedKey key, Modifiers modifiers) {
+  const ScanCodes& codes = kScanCodes[static_cast<std::size_t>(key)];
+  if (modifiers.alt) return extendedKey(codes.alt);
+  if (modifiers.ctrl) return extendedKey(codes.ctrl);
+  if (modifiers.shift) return extendedKey(codes.shift);
+  return extendedKey(codes.plain);
+}
+
+// The final letters shared by CSI and SS3 sequences (xterm, VT100 and their descendants).
+std::optional<NamedKey> keyOfLetter(std::uint8_t final) {
+  switch (final) {
+    case 'A':
+      return NamedKey::up;
+    case 'B':
+      return NamedKey::down;
+    case 'C':
+      return NamedKey::right;
+    case 'D':
+      return NamedKey::left;
+    case 'E':
+      return NamedKey::centre;
+    case 'F':
+      return NamedKey::end;
+    case 'H':
+      return NamedKey::home;
+    case 'P':
+      return NamedKey::f1;
+    case 'Q':
+      return NamedKey::f2;
+    case 'R':
+      return NamedKey::f3;
+    case 'S':
+      return NamedKey::f4;
+    case 'Z':
+      return NamedKey::backTab;
     default:
       return std::nullopt;
   }
 }
 
+// The numbers of "CSI number ~" (VT220 and xterm; 1, 4, 7 and 8 as other terminals send Home
+// and End).
+std::optional<NamedKey> keyOfNumber(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return NamedKey::home;
+    case 2:
+      return NamedKey::insert;
+    case 3:
+      return NamedKey::del;
+    case 4:
+    case 8:
+      return NamedKey::end;
+    case 5:
+      return NamedKey::pageUp;
+    case 6:
+      return NamedKey::pageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + number - 17);
+    case 23:
+      return NamedKey::f11;
+    case 24:
+      return NamedKey::f12;
+    default:
+      return std::nullopt;
+  }
+}
+
+// rxvt's cursor keys with Shift (CSI a to d) or Ctrl (SS3 a to d).
+std::optional<NamedKey> keyOfSmallLetter(std::uint8_t final) {
+  if (final < 'a' || final > 'd') return std::nullopt;
+  return keyOfLetter(static_cast<std::uint8_t>(final - 'a' + 'A'));
+}
+
+// The numbers of a parameter string such as "1;5"; nullopt when it holds anything else
+// (private markers, sub-parameters, intermediates: reports and keys no PC keyboard has).
+std::optional<std::vector<int>> numbersOf(std::string_view parameters) {
+  std::vector<int> numbers;
+  if (parameters.empty()) return numbers;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = parameters.find(';', start);
+    const std::string_view part = parameters.substr(start, end - start);
+    int value = 0;
+    if (!part.empty()) {
+      const auto [rest, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+      if (error != std::errc{} || rest != part.data() + part.size()) return std::nullopt;
+    }
+    numbers.push_back(value);
+    if (end == std::string_view::npos) return numbers;
+    start = end + 1;
+  }
+}
+
+int numberAt(const std::vector<int>& numbers, std::size_t index, int otherwise) {
+  return index < numbers.size() && numbers[index] != 0 ? numbers[index] : otherwise;
+}
+
+DecodedInput csiKey(std::string_view parameters, std::uint8_t final, bool altHeld) {
+  const auto numbers = numbersOf(parameters);
+  if (!numbers) return unknownKey();
+  if (final == '~' || final == '^' || final == '@') {
+    const auto key = keyOfNumber(numberAt(*numbers, 0, 0));
+    if (!key) return unknownKey();
+    Modifiers modifiers = modifiersOf(numberAt(*numbers, 1, 1), altHeld);
+    modifiers.ctrl = modifiers.ctrl || final != '~';  // rxvt: ^ for Ctrl, @ for Ctrl+Shift
+    modifiers.shift = modifiers.shift || final == '@';
+    return namedKey(*key, modifiers);
+  }
+  if (const auto key = keyOfLetter(final)) {
+    return namedKey(*key, modifiersOf(numberAt(*numbers, 1, 1), altHeld));
+  }
+  if (const auto key = keyOfSmallLetter(final)) {
+    Modifiers modifiers = modifiersOf(1, altHeld);
+    modifiers.shift = true;
+    return namedKey(*key, modifiers);
+  }
+  return unknownKey();
+}
+
+// The keypad in application mode: SS3 and a letter for each key that types a character.
+std::optional<std::uint8_t> keypadCharacter(std::uint8_t final) {
+  constexpr std::string_view kKeypad = "*+,-./0123456789";  // SS3 j to y
+  if (final >= 'j' && final <= 'y') return static_cast<std::uint8_t>(kKeypad[final - 'j']);
+  if (final == 'M') return keys::kEnter;
+  if (final == 'X') return '=';
+  return std::nullopt;
+}
+
+DecodedInput ss3Key(std::string_view parameters, std::uint8_t final, bool altHeld) {
+  const auto numbers = numbersOf(parameters);
+  if (!numbers) return unknownKey();
+  // Older terminals put the modifier alone between O and the letter ("ESC O 5 A").
+  const int modifier = numberAt(*numbers, numbers->size() > 1 ? 1 : 0, 1);
+  if (const auto key = keyOfLetter(final)) return namedKey(*key, modifiersOf(modifier, altHeld));
+  if (const auto key = keyOfSmallLetter(final)) {
+    Modifiers modifiers = modifiersOf(1, altHeld);
+    modifiers.ctrl = true;
+    return namedKey(*key, modifiers);
+  }
+  if (const auto character = keypadCharacter(final)) {
+    return altHeld ? extendedKey(altScanCode(*character)) : characterKey(*character);
+  }
+  return unknownKey();
+}
+
+bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+
 }  // namespace
 
-void KeyDecoder::decodeByte(std::uint8_t byte, std::vector<DecodedInput>& out) {
+void KeyDecoder::feed(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  switch (state_) {
+    case State::ground:
+      feedGround(byte, out);
+      break;
+    case State::escape:
+      feedEscape(byte, out);
+      break;
+    case State::csi:
+    case State::ss3:
+      feedSequence(byte, out);
+      break;
+    case State::linuxFunction:
+      feedLinuxFunction(byte, out);
+      break;
+  }
+}
+
+void KeyDecoder::expire(std::vector<DecodedInput>& out) {
+  switch (state_) {
+    case State::ground:
+      units_.clear();
+      utf8_.interrupt(units_);
+      if (!units_.empty()) finish(beepInput(), out);
+      alt_ = false;
+      break;
+    case State::escape:
+      finish(alt_ ? extendedKey(altScanCode(kEscapeByte)) : characterKey(keys::kEscape), out);
+      break;
+    case State::csi:
+    case State::ss3:
+      // Escape and '[' or 'O' alone is that character typed with Alt.
+      if (sequence_.empty()) {
+        finish(extendedKey(altScanCode(state_ == State::csi ? '[' : 'O')), out);
+      } else {
+        finish(unknownKey(), out);
+      }
+      break;
+    case State::linuxFunction:
+      finish(unknownKey(), out);
+      break;
+  }
+}
+
+bool KeyDecoder::midKey() const { return state_ != State::ground || alt_ || utf8_.midSequence(); }
+
+void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  if (byte == kEscapeByte) {
+    units_.clear();
+    utf8_.interrupt(units_);
+    if (!units_.empty()) finish(beepInput(), out);
+    state_ = State::escape;
+    return;
+  }
   units_.clear();
   utf8_.feed(byte, units_);
-  translate(units_, out);
-}
-
-void KeyDecoder::decodeKey(TerminalKey key, std::vector<DecodedInput>& out) {
-  units_.clear();
-  utf8_.interrupt(units_);
-  translate(units_, out);
-  if (key == TerminalKey::enter) {
-    out.push_back(characterKey(keys::kEnter));
-  } else if (key == TerminalKey::backspace) {
-    out.push_back(characterKey(keys::kBackspace));
-  } else if (const auto code = scanCode(key)) {
-    out.push_back(keyInput(keys::extended(*code)));
-  }
-}
-
-void KeyDecoder::translate(const std::vector<Utf8Unit>& units, std::vector<DecodedInput>& out) {
-  for (const Utf8Unit& unit : units) {
+  for (const Utf8Unit& unit : units_) {
     if (unit.kind == Utf8Unit::Kind::invalid) {
-      out.push_back(beepInput());
+      finish(beepInput(), out);
+    } else if (alt_) {
+      const bool ascii = unit.character < 128;
+      finish(extendedKey(ascii ? altScanCode(static_cast<std::uint8_t>(unit.character))
+                               : keys::kUnknown),
+             out);
     } else if (unit.character < 128) {
-      out.push_back(asciiKey(static_cast<std::uint8_t>(unit.character)));
+      finish(asciiKey(static_cast<std::uint8_t>(unit.character)), out);
     } else if (const auto code = unicodeToCp437(unit.character)) {
-      out.push_back(characterKey(*code));
+      finish(characterKey(*code), out);
     } else {
-      out.push_back(beepInput());
+      finish(beepInput(), out);
     }
   }
+}
+
+void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  if (byte == '[' || byte == 'O') {
+    state_ = byte == '[' ? State::csi : State::ss3;
+    sequence_.clear();
+  } else if (byte == kEscapeByte) {
+    // Escape twice: Alt with whatever key the second Escape begins, or Alt+Escape.
+    if (alt_) {
+      finish(extendedKey(altScanCode(kEscapeByte)), out);
+    } else {
+      alt_ = true;
+    }
+    state_ = State::escape;
+  } else {
+    alt_ = true;
+    state_ = State::ground;
+    feedGround(byte, out);
+  }
+}
+
+void KeyDecoder::feedSequence(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  if (state_ == State::csi && sequence_.empty() && byte == '[') {
+    state_ = State::linuxFunction;
+  } else if (isFinalByte(byte)) {
+    if (overlong_) {
+      finish(unknownKey(), out);
+    } else {
+      finish(state_ == State::csi ? csiKey(sequence_, byte, alt_) : ss3Key(sequence_, byte, alt_),
+             out);
+    }
+  } else if (isParameterOrIntermediate(byte)) {
+    if (sequence_.size() < kSequenceLimit) {
+      sequence_.push_back(static_cast<char>(byte));
+    } else {
+      overlong_ = true;
+    }
+  } else {
+    cutShort(byte, out);
+  }
+}
+
+void KeyDecoder::feedLinuxFunction(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  if (byte >= 'A' && byte <= 'E') {
+    const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + byte - 'A');
+    finish(namedKey(key, modifiersOf(1, alt_)), out);
+  } else if (isFinalByte(byte)) {
+    finish(unknownKey(), out);
+  } else {
+    cutShort(byte, out);
+  }
+}
+
+void KeyDecoder::finish(DecodedInput input, std::vector<DecodedInput>& out) {
+  out.push_back(std::move(input));
+  state_ = State::ground;
+  alt_ = false;
+  overlong_ = false;
+  sequence_.clear();
+}
+
+// A byte that cannot continue the sequence: the sequence so far is one key, and the byte
+// starts afresh.
+void KeyDecoder::cutShort(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  finish(unknownKey(), out);
+  feedGround(byte, out);
 }
 
 }  // namespace noctilumen

@@ -1,5 +1,13 @@
-// Turns what the terminal delivers (bytes, and the function and cursor keys the terminal
-// library recognises) into the program's keys, free of any terminal library.
+// Turns the bytes a terminal sends into the program's keys. Escape sequences are read by their
+// syntax, not looked up in the terminal's description, so that every key a terminal sends is
+// one key of the program on every terminal type:
+// - CSI: Escape, '[', parameter bytes (0x30 to 0x3F), intermediate bytes (0x20 to 0x2F) and one
+//   final byte (0x40 to 0x7E): cursor, editing and function keys, with or without modifiers;
+// - SS3: Escape, 'O', optional digits and one final byte: cursor and function keys, keypad keys;
+// - the Linux console's F1 to F5: Escape, '[', '[', one letter;
+// - Escape followed by any other key within the escape delay: that key with Alt held.
+// Keys the PC keyboard names come out with its scan codes; any other sequence is one unknown
+// extended key. A lone Escape is the Escape key once the escape delay has passed (expire).
 #pragma once
 
 #include <cstdint>
@@ -9,35 +17,6 @@
 #include "console/utf8_decoder.h"
 
 namespace noctilumen {
-
-// The keys the terminal library reports as keys of their own rather than as bytes.
-enum class TerminalKey {
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
-  f12,
-  home,
-  up,
-  pageUp,
-  left,
-  right,
-  end,
-  down,
-  pageDown,
-  insert,
-  del,
-  enter,
-  backspace,
-  other,  // anything else the library knows: not a key of the program
-};
 
 struct DecodedInput {
   enum class Kind {
@@ -52,12 +31,27 @@ struct DecodedInput {
 
 class KeyDecoder {
  public:
-  void decodeByte(std::uint8_t byte, std::vector<DecodedInput>& out);
-  void decodeKey(TerminalKey key, std::vector<DecodedInput>& out);
+  // Takes one byte; appends to `out` what it completes.
+  void feed(std::uint8_t byte, std::vector<DecodedInput>& out);
+  // No byte followed within the escape delay: what was begun ends here, as one key.
+  void expire(std::vector<DecodedInput>& out);
+  // Whether a key has begun and waits for more bytes or for expire.
+  bool midKey() const;
 
  private:
-  void translate(const std::vector<Utf8Unit>& units, std::vector<DecodedInput>& out);
+  enum class State { ground, escape, csi, ss3, linuxFunction };
 
+  void feedGround(std::uint8_t byte, std::vector<DecodedInput>& out);
+  void feedEscape(std::uint8_t byte, std::vector<DecodedInput>& out);
+  void feedSequence(std::uint8_t byte, std::vector<DecodedInput>& out);
+  void feedLinuxFunction(std::uint8_t byte, std::vector<DecodedInput>& out);
+  void finish(DecodedInput input, std::vector<DecodedInput>& out);
+  void cutShort(std::uint8_t byte, std::vector<DecodedInput>& out);
+
+  State state_ = State::ground;
+  bool alt_ = false;       // an Escape came first: the key is typed with Alt held
+  std::string sequence_;   // the parameter and intermediate bytes of a CSI or SS3 sequence
+  bool overlong_ = false;  // more of them came than any key has
   Utf8Decoder utf8_;
   std::vector<Utf8Unit> units_;
 };

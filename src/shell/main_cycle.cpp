@@ -72,6 +72,9 @@ RunOutcome runProgram(ConsoleFace& face) {
   } catch (const BreakRequested&) {
     console.closeConsole();
     return {kBreakStatus, 0};
+  } catch (const BreakWhileHidden&) {
+    console.releaseConsole(kBreakText);
+    return {kBreakStatus, 0};
   } catch (const InputEnded&) {
     console.releaseConsole();
     return {kInputEndedStatus, 0};

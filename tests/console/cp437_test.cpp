@@ -74,7 +74,7 @@ TEST(Cp437, StandInsArePrintableAsciiAndPrintableAsciiStandsForItself) {
     EXPECT_LE(glyph.ascii, '~');
     if (code >= 32 && code <= 126) {
       EXPECT_EQ(glyph.ascii, static_cast<char>(code));
-      EXPECT_EQ(glyph.line, LineGlyph::none);
+      EXPECT_EQ(glyph.alternateLetter, 0);
     }
   }
   EXPECT_EQ(fallbackGlyph(130).ascii, 'e');
@@ -85,34 +85,23 @@ TEST(Cp437, EveryBoxDrawingCodeHasALinePiece) {
   for (int code = 128; code < 256; ++code) {
     const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(code));
     if (glyph >= U'\u2500' && glyph <= U'\u257F') {
-      EXPECT_NE(fallbackGlyph(static_cast<std::uint8_t>(code)).line, LineGlyph::none)
+      EXPECT_NE(fallbackGlyph(static_cast<std::uint8_t>(code)).alternateLetter, 0)
           << "code " << code;
     }
   }
 }
 
 TEST(Cp437, FrameCodesFallBackToPiecesOfTheSameShape) {
-  const std::pair<int, LineGlyph> frames[] = {
-      {179, LineGlyph::vertical},
-      {186, LineGlyph::vertical},
-      {196, LineGlyph::horizontal},
-      {205, LineGlyph::horizontal},
-      {218, LineGlyph::downAndRight},
-      {201, LineGlyph::downAndRight},
-      {191, LineGlyph::downAndLeft},
-      {187, LineGlyph::downAndLeft},
-      {192, LineGlyph::upAndRight},
-      {200, LineGlyph::upAndRight},
-      {217, LineGlyph::upAndLeft},
-      {188, LineGlyph::upAndLeft},
-      {195, LineGlyph::verticalAndRight},
-      {180, LineGlyph::verticalAndLeft},
-      {193, LineGlyph::upAndHorizontal},
-      {194, LineGlyph::downAndHorizontal},
-      {197, LineGlyph::verticalAndHorizontal},
+  // The letters are those of the VT100 line-drawing set: l k m j corners, q x lines, t u v w n
+  // tees and the cross.
+  const std::pair<int, char> frames[] = {
+      {179, 'x'}, {186, 'x'}, {196, 'q'}, {205, 'q'}, {218, 'l'}, {201, 'l'},
+      {191, 'k'}, {187, 'k'}, {192, 'm'}, {200, 'm'}, {217, 'j'}, {188, 'j'},
+      {195, 't'}, {180, 'u'}, {193, 'v'}, {194, 'w'}, {197, 'n'},
   };
   for (const auto& [code, piece] : frames) {
-    EXPECT_EQ(fallbackGlyph(static_cast<std::uint8_t>(code)).line, piece) << "code " << code;
+    EXPECT_EQ(fallbackGlyph(static_cast<std::uint8_t>(code)).alternateLetter, piece)
+        << "code " << code;
   }
 }
 

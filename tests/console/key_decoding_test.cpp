@@ -1,5 +1,6 @@
-// From terminal input to the program's keys: bytes (through UTF-8 and code page 437) and the
-// function and cursor keys the terminal library reports.
+// From the bytes a terminal sends to the program's keys: characters through UTF-8 and code page
+// 437, escape sequences by their syntax, Alt keys, and Escape alone once the delay has passed.
+// The scan codes expected are the PC keyboard's.
 #include "console/key_decoding.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +15,42 @@ namespace {
 
 DecodedInput key(std::string text) { return {DecodedInput::Kind::key, text}; }
 DecodedInput key(char c) { return key(std::string(1, c)); }
-DecodedInput extended(std::uint8_t scanCode) { return key(keys::extended(scanCode)); }
+DecodedInput extended(std::uint8_t scanCode) { return key(std::string{'\0', char(scanCode)}); }
 const DecodedInput beep{DecodedInput::Kind::beep, {}};
 const DecodedInput suspend{DecodedInput::Kind::suspend, {}};
+const DecodedInput unknown = extended(0);
 
-std::vector<DecodedInput> decodeBytes(const std::string& bytes) {
+// Feeds the bytes; an expire follows, as when nothing more comes within the escape delay.
+std::vector<DecodedInput> decode(const std::string& bytes) {
   KeyDecoder decoder;
   std::vector<DecodedInput> out;
-  for (char byte : bytes) decoder.decodeByte(static_cast<std::uint8_t>(byte), out);
+  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), out);
+  decoder.expire(out);
+  EXPECT_FALSE(decoder.midKey());
   return out;
 }
 
-TEST(KeyDecoding, BytesBecomeKeys) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    std::vector<DecodedInput> expected;
-  } cases[] = {
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<DecodedInput> expected;
+};
+
+void expectDecoded(const std::vector<Case>& cases) {
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(decode(test.bytes), test.expected);
+  }
+}
+
+TEST(KeyDecoding, BytesBecomeCharacterKeys) {
+  expectDecoded({
       {"printable ascii", "a Z~", {key('a'), key(' '), key('Z'), key('~')}},
       {"carriage return is Enter", "\r", {key(keys::kEnter)}},
       {"line feed is Enter", "\n", {key(keys::kEnter)}},
       {"delete is Backspace", "\x7F", {key(keys::kBackspace)}},
       {"Ctrl+H is Backspace", "\x08", {key(keys::kBackspace)}},
       {"Ctrl+C", "\x03", {key(keys::kBreak)}},
-      {"Escape", "\x1B", {key(keys::kEscape)}},
       {"other control bytes keep their code", "\x01\t", {key('\x01'), key('\t')}},
       {"Ctrl+Z asks to suspend", "\x1A", {suspend}},
       {"e acute is code 130", "\xC3\xA9", {key('\x82')}},
@@ -50,54 +63,132 @@ TEST(KeyDecoding, BytesBecomeKeys) {
        "\xFF"
        "a",
        {beep, key('a')}},
-      {"cut-short sequence beeps, Enter counts", "\xC3\r", {beep, key(keys::kEnter)}},
-  };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.name);
-    EXPECT_EQ(decodeBytes(test.bytes), test.expected);
-  }
+      {"cut-short character beeps, Enter counts", "\xC3\r", {beep, key(keys::kEnter)}},
+      {"a character cut short by its end beeps", "\xE2\x95", {beep}},
+  });
 }
 
-TEST(KeyDecoding, TerminalKeysBecomeKeysWithScanCodes) {
-  const struct {
-    TerminalKey key;
-    std::vector<DecodedInput> expected;
-  } cases[] = {
-      {TerminalKey::f1, {extended(59)}},
-      {TerminalKey::f2, {extended(60)}},
-      {TerminalKey::f10, {extended(68)}},
-      {TerminalKey::f11, {extended(133)}},
-      {TerminalKey::f12, {extended(134)}},
-      {TerminalKey::home, {extended(71)}},
-      {TerminalKey::up, {extended(72)}},
-      {TerminalKey::pageUp, {extended(73)}},
-      {TerminalKey::left, {extended(75)}},
-      {TerminalKey::right, {extended(77)}},
-      {TerminalKey::end, {extended(79)}},
-      {TerminalKey::down, {extended(80)}},
-      {TerminalKey::pageDown, {extended(81)}},
-      {TerminalKey::insert, {extended(82)}},
-      {TerminalKey::del, {extended(83)}},
-      {TerminalKey::enter, {key(keys::kEnter)}},
-      {TerminalKey::backspace, {key(keys::kBackspace)}},
-      {TerminalKey::other, {}},
-  };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(static_cast<int>(test.key));
-    KeyDecoder decoder;
-    std::vector<DecodedInput> out;
-    decoder.decodeKey(test.key, out);
-    EXPECT_EQ(out, test.expected);
-  }
+TEST(KeyDecoding, EscapeAloneIsEscapeAndBeforeAKeyIsAlt) {
+  expectDecoded({
+      {"lone Escape", "\x1B", {key(keys::kEscape)}},
+      {"Alt+x", "\x1Bx", {extended(45)}},
+      {"Alt+X is the same key", "\x1BX", {extended(45)}},
+      {"Alt+q and Alt+m, the ends of the letter rows", "\x1Bq\x1Bm", {extended(16), extended(50)}},
+      {"Alt+1 and Alt+0",
+       "\x1B"
+       "1\x1B"
+       "0",
+       {extended(120), extended(129)}},
+      {"Alt+Enter", "\x1B\r", {extended(28)}},
+      {"Alt+Backspace", "\x1B\x7F", {extended(14)}},
+      {"Alt+Escape", "\x1B\x1B", {extended(1)}},
+      {"Alt+[ typed alone", "\x1B[", {extended(26)}},
+      {"Alt+O typed alone", "\x1BO", {extended(24)}},
+      {"Alt with a character the PC has no code for", "\x1B!", {unknown}},
+      {"Alt with an accented letter is one key", "\x1B\xC3\xA9", {unknown}},
+      {"Alt and Ctrl+C is no break", "\x1B\x03", {unknown}},
+      {"Alt with an invalid byte beeps", "\x1B\xFF", {beep}},
+      {"three Escapes: Alt+Escape and Escape", "\x1B\x1B\x1B", {extended(1), key(keys::kEscape)}},
+      {"Escape in the middle of a character", "\xC3\x1Bx", {beep, extended(45)}},
+      {"text around an Alt key", "1\x1Bx2", {key('1'), extended(45), key('2')}},
+  });
 }
 
-TEST(KeyDecoding, ATerminalKeyEndsACharacterCutShort) {
+TEST(KeyDecoding, CursorAndEditingKeysWithAndWithoutModifiers) {
+  expectDecoded({
+      {"Up, Down, Right, Left",
+       "\x1B[A\x1B[B\x1B[C\x1B[D",
+       {extended(72), extended(80), extended(77), extended(75)}},
+      {"the same in application mode",
+       "\x1BOA\x1BOB\x1BOC\x1BOD",
+       {extended(72), extended(80), extended(77), extended(75)}},
+      {"Home and End, both forms",
+       "\x1B[H\x1B[F\x1BOH\x1BOF\x1B[1~\x1B[4~\x1B[7~\x1B[8~",
+       {extended(71), extended(79), extended(71), extended(79), extended(71), extended(79),
+        extended(71), extended(79)}},
+      {"Insert, Delete, Page Up, Page Down",
+       "\x1B[2~\x1B[3~\x1B[5~\x1B[6~",
+       {extended(82), extended(83), extended(73), extended(81)}},
+      {"keypad centre", "\x1B[E", {extended(76)}},
+      {"Shift+Tab", "\x1B[Z", {extended(15)}},
+      {"Shift+Left", "\x1B[1;2D", {extended(75)}},
+      {"Ctrl+Left and Ctrl+Right", "\x1B[1;5D\x1B[1;5C", {extended(115), extended(116)}},
+      {"Ctrl+Up and Ctrl+Down", "\x1B[1;5A\x1B[1;5B", {extended(141), extended(145)}},
+      {"Ctrl+Shift+Left counts as Ctrl", "\x1B[1;6D", {extended(115)}},
+      {"Alt+Left", "\x1B[1;3D", {extended(155)}},
+      {"Meta+Left counts as Alt", "\x1B[1;9D", {extended(155)}},
+      {"Ctrl+Home and Ctrl+End", "\x1B[1;5H\x1B[1;5F", {extended(119), extended(117)}},
+      {"Ctrl+Page Up, Ctrl+Delete", "\x1B[5;5~\x1B[3;5~", {extended(132), extended(147)}},
+      {"Alt+Insert", "\x1B[2;3~", {extended(162)}},
+      {"Escape before a sequence is Alt", "\x1B\x1B[A", {extended(152)}},
+      {"an old terminal's Ctrl+Up", "\x1BO5A", {extended(141)}},
+      {"rxvt Shift+Up and Ctrl+Left", "\x1B[a\x1BOd", {extended(72), extended(115)}},
+      {"rxvt Ctrl+Delete", "\x1B[3^", {extended(147)}},
+  });
+}
+
+TEST(KeyDecoding, FunctionKeysOfEveryKind) {
+  expectDecoded({
+      {"F1 to F4 in application mode",
+       "\x1BOP\x1BOQ\x1BOR\x1BOS",
+       {extended(59), extended(60), extended(61), extended(62)}},
+      {"F1 to F5 as VT220 numbers",
+       "\x1B[11~\x1B[12~\x1B[13~\x1B[14~\x1B[15~",
+       {extended(59), extended(60), extended(61), extended(62), extended(63)}},
+      {"F6 to F10",
+       "\x1B[17~\x1B[18~\x1B[19~\x1B[20~\x1B[21~",
+       {extended(64), extended(65), extended(66), extended(67), extended(68)}},
+      {"F11 and F12", "\x1B[23~\x1B[24~", {extended(133), extended(134)}},
+      {"the Linux console's F1 and F5", "\x1B[[A\x1B[[E", {extended(59), extended(63)}},
+      {"Shift+F3, also read as a cursor report", "\x1B[1;2R", {extended(86)}},
+      {"Ctrl+F5", "\x1B[15;5~", {extended(98)}},
+      {"Alt+F1", "\x1B[1;3P", {extended(104)}},
+      {"Shift+F12 and Alt+F11", "\x1B[24;2~\x1B[23;3~", {extended(136), extended(139)}},
+      {"an old terminal's Shift+F1", "\x1BO2P", {extended(84)}},
+  });
+}
+
+TEST(KeyDecoding, KeypadInApplicationModeTypesItsCharacters) {
+  expectDecoded({
+      {"digits", "\x1BOp\x1BOq\x1BOy", {key('0'), key('1'), key('9')}},
+      {"point, signs and Enter",
+       "\x1BOn\x1BOk\x1BOm\x1BOM",
+       {key('.'), key('+'), key('-'), key(keys::kEnter)}},
+  });
+}
+
+TEST(KeyDecoding, SequencesNoPcKeyMatchesAreOneUnknownKeyEach) {
+  expectDecoded({
+      {"a number with no key", "\x1B[99~", {unknown}},
+      {"a final letter with no key", "\x1B[1;5y\x1BOz", {unknown, unknown}},
+      {"a private report", "\x1B[?1;2c", {unknown}},
+      {"an intermediate byte", "\x1B[1 q", {unknown}},
+      {"bracketed paste marks around text",
+       "\x1B[200~hi\x1B[201~",
+       {unknown, key('h'), key('i'), unknown}},
+      {"a key with other keys' modifiers", "\x1B[27;5;13~", {unknown}},
+      {"cut short by a control byte, which counts", "\x1B[1;\r", {unknown, key(keys::kEnter)}},
+      {"cut short by the escape delay", "\x1B[1;5", {unknown}},
+      {"cut short by another Escape", "\x1B[2\x1B[A", {unknown, extended(72)}},
+      {"an endless parameter string",
+       "\x1B[" + std::string(100, '1') + "~" + "x",
+       {unknown, key('x')}},
+  });
+}
+
+TEST(KeyDecoding, AKeyHalfSentWaitsForItsRestOrTheDelay) {
   KeyDecoder decoder;
   std::vector<DecodedInput> out;
-  decoder.decodeByte(0xE2, out);
-  decoder.decodeKey(TerminalKey::left, out);
-  decoder.decodeByte('x', out);
-  EXPECT_EQ(out, (std::vector<DecodedInput>{beep, extended(keys::kLeft), key('x')}));
+  decoder.feed(0x1B, out);
+  EXPECT_TRUE(decoder.midKey());
+  decoder.feed('[', out);
+  decoder.feed('1', out);
+  EXPECT_TRUE(out.empty());
+  decoder.feed('~', out);
+  EXPECT_FALSE(decoder.midKey());
+  EXPECT_EQ(out, std::vector<DecodedInput>{extended(71)});
+  decoder.feed('a', out);
+  EXPECT_FALSE(decoder.midKey());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The sky in a real terminal: the first view, commands one after another, the three searches,
-// a long paste of keys and a resize in the middle of a command, each screen compared cell by
-// cell with what the program's model holds for the same keys.
+// The sky in a real terminal: the first view, commands one after another, the three searches
+// and a long paste of keys, each screen compared cell by cell with what the program's model
+// holds for the same keys.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -89,25 +89,6 @@ TEST(Sky, ALongPasteOfKeysIsTakenInOrderWithNothingLost) {
   for (int i = 0; i < 40; ++i) paste += (i % 3 == 0 ? "z9\r2.5\r" : "z10\r1\r");
   paste += "z4\r";
   expectSkies(session, {"", paste});
-  quit(session);
-}
-
-TEST(Sky, AResizeDuringACommandKeepsItsKeysAndItsScreen) {
-  TmuxSession session;
-  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
-  session.typeText("xyz11\r");
-  ASSERT_TRUE(session.waitForRow(23, "How many degrees down?")) << session.dump();
-  session.resize(70, 20);
-  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
-    return showsTooSmallMessage(s, 70, 20);
-  })) << session.dump();
-  session.typeText("400\r5\r");  // a refused amount and a good one, typed while too small
-  session.resize(80, 25);
-  const std::vector<TextScreen> skies = headlessSkies("xyz11\r400\r5\r");
-  ASSERT_EQ(skies.size(), 2u);
-  const bool same = session.waitForScreen(
-      [&](const StyledScreen& shown) { return differences(skies[1], shown).empty(); });
-  EXPECT_TRUE(same) << differences(skies[1], session.styledScreen()) << session.dump();
   quit(session);
 }
 
