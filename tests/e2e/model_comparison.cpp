@@ -35,13 +35,23 @@ std::vector<TextScreen> headlessSkies(std::string_view keys) {
   return skies;
 }
 
-std::string differences(const TextScreen& model, const StyledScreen& shown) {
+TextScreen headlessScreenAfter(std::string_view keys) {
+  HeadlessFace face{keys};
+  TextScreen last;
+  face.onWait = [&](const TextScreen& screen) { last = screen; };
+  runProgram(face);
+  return last;
+}
+
+std::string differences(const TextScreen& model, const StyledScreen& shown, int firstModelRow,
+                        int rows) {
   std::string found;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int shownRow = 1; shownRow <= rows; ++shownRow) {
+    const int row = firstModelRow + shownRow - 1;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = model.cell(row, column);
       const std::string glyph = cp437TextToUtf8(std::string(1, static_cast<char>(cell.code)));
-      const StyledCell& seen = shown.at(row, column);
+      const StyledCell& seen = shown.at(shownRow, column);
       const bool blank = cell.code == kBlank;
       const bool sameColour = blank || seen.foreground == kTerminalColour[cell.colour & 7];
       const bool sameBlink = blank || seen.blink == ((cell.colour & 16) != 0);

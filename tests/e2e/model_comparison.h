@@ -15,7 +15,14 @@ namespace noctilumen::e2e {
 // headless on `keys` (the title's and the introduction's keys included).
 std::vector<TextScreen> headlessSkies(std::string_view keys);
 
-// The cells where the terminal differs from the model, described; empty when none does.
-std::string differences(const TextScreen& model, const StyledScreen& shown);
+// The screen the model shows at the wait where the keys run out: what a terminal that has been
+// sent the same keys must show now.
+TextScreen headlessScreenAfter(std::string_view keys);
+
+// The cells where the terminal differs from the model, described; empty when none does. The
+// terminal's rows from 1 on are compared with the model's rows from `firstModelRow` on, as many
+// as `rows`.
+std::string differences(const TextScreen& model, const StyledScreen& shown, int firstModelRow = 1,
+                        int rows = kScreenRows);
 
 }  // namespace noctilumen::e2e

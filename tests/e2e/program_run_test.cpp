@@ -72,8 +72,8 @@ TEST(ProgramRun, ShowsTitleIntroductionSkyAndMenuThenQuitsHandingTheTerminalBack
   })) << session.dump();
   session.sendKeys({"Enter"});
 
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{0});
-  EXPECT_TRUE(session.waitForText(kFinished)) << session.dump();
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
+  EXPECT_EQ(lastWordsProblem(session.screen(), kFinished), "") << session.dump();
   EXPECT_FALSE(session.modesBefore().empty());
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
 }
@@ -83,8 +83,8 @@ TEST(ProgramRun, KeysTypedAheadOfThePromptsAreKept) {
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   // Three prompts and the menu's answer, typed before the program has shown the next screen.
   session.typeText("abc14\r");
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{0}) << session.dump();
-  EXPECT_TRUE(session.waitForText(kFinished)) << session.dump();
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0)) << session.dump();
+  EXPECT_EQ(lastWordsProblem(session.screen(), kFinished), "") << session.dump();
 }
 
 TEST(ProgramRun, WithoutUnicodeTheFramesAreDrawnInLineCharacters) {

@@ -1,6 +1,8 @@
 // The recognisers of the program's screens.
 #include "screen_expectations.h"
 
+#include "tmux_session.h"
+
 namespace noctilumen::e2e {
 
 std::string screenWords(const StyledScreen& screen) {
@@ -45,10 +47,28 @@ bool showsMenu(const StyledScreen& screen) {
 }
 
 bool showsTooSmallMessage(const StyledScreen& screen, int width, int height) {
-  const std::string message = "Noctilumen needs a window of at least 80 by 25; this one is " +
+  const std::string message = "Noctilumen needs a window of at least 80 by 24; this one is " +
                               std::to_string(width) + " by " + std::to_string(height) +
-                              ". Please enlarge it.";
+                              ". Please enlarge it, or press Ctrl+C to quit.";
   return screenWords(screen).find(message) != std::string::npos;
+}
+
+std::string lastWordsProblem(const std::vector<std::string>& rows, const std::string& words) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find(words) != std::string::npos) found.push_back(i);
+  }
+  if (found.size() != 1)
+    return "\"" + words + "\" shown " + std::to_string(found.size()) + " times";
+  std::string row = rows[found[0]];
+  row.erase(row.find_last_not_of(' ') + 1);
+  if (row != words) return "\"" + words + "\" does not stand alone: \"" + row + "\"";
+  for (std::size_t i = found[0] + 1; i < rows.size(); ++i) {
+    if (rows[i].find_first_not_of(' ') == std::string::npos) continue;
+    if (rows[i].starts_with(kShellLine)) return {};
+    return "below \"" + words + "\" comes \"" + rows[i] + "\", not the shell's line";
+  }
+  return "nothing below \"" + words + "\"";
 }
 
 }  // namespace noctilumen::e2e

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "styled_screen.h"
 
@@ -26,5 +27,9 @@ bool showsIntroduction(const StyledScreen& screen);
 bool showsSky(const StyledScreen& screen);
 bool showsMenu(const StyledScreen& screen);
 bool showsTooSmallMessage(const StyledScreen& screen, int width, int height);
+// What is wrong with the program's last words on the final screen (`rows` as captured): they
+// must stand exactly once, alone on their row, with the shell's line the next one shown below.
+// Empty when nothing is.
+std::string lastWordsProblem(const std::vector<std::string>& rows, const std::string& words);
 
 }  // namespace noctilumen::e2e

@@ -34,7 +34,7 @@ void expectSkies(TmuxSession& session, const std::vector<std::string>& steps) {
 
 void quit(TmuxSession& session) {
   session.typeText("x14\r");
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{0});
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
 }
 

@@ -42,7 +42,7 @@ TEST_P(Suspension, StopsTheProgramAndItComesBackWholeInTheForeground) {
   session.typeText("x");
   ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
   session.typeText("xx14\r");
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{0});
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
 }
 

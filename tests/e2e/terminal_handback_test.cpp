@@ -1,5 +1,6 @@
-// However the run ends, the terminal is handed back in the modes it had: after a signal from
-// outside, after a crash, after Ctrl+C at a line, and when the terminal closes under the program.
+// However the run ends, the terminal is handed back in the modes it had and the program ends as
+// its parent expects: after a signal from outside (death by that signal), after a crash, after
+// Ctrl+C at a line, and when the terminal closes under the program.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -16,7 +17,7 @@ namespace {
 struct SignalEnding {
   const char* name;
   int signal;
-  int exitStatus;  // as the shell reports it: 128 and the signal for a death by that signal
+  Ending ending;  // as the program's parent sees it
 };
 
 void PrintTo(const SignalEnding& ending, std::ostream* out) { *out << ending.name; }
@@ -28,7 +29,7 @@ TEST_P(EndedBySignal, WhileWaitingAtAPromptHandsTheTerminalBack) {
   TmuxSession session;
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.signalProgram(ending.signal);
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{ending.exitStatus});
+  EXPECT_EQ(session.waitForEnding(), ending.ending);
   EXPECT_FALSE(session.modesBefore().empty());
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
   // The program's screen went away with the alternate screen.
@@ -42,27 +43,29 @@ TEST_P(EndedBySignal, WhileALineIsHalfTypedHandsTheTerminalBack) {
   session.typeText("xxx1");
   ASSERT_TRUE(session.waitForRow(19, kActionQuestion + " 1")) << session.dump();
   session.signalProgram(ending.signal);
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{ending.exitStatus});
+  EXPECT_EQ(session.waitForEnding(), ending.ending);
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
   EXPECT_FALSE(showsText(session.styledScreen(), kMenuStart)) << session.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(SignalEnding{"terminate", SIGTERM, 128 + SIGTERM},
-                                         SignalEnding{"interrupt", SIGINT, 128 + SIGINT},
-                                         SignalEnding{"hangUp", SIGHUP, 1},
-                                         SignalEnding{"crash", SIGSEGV, 128 + SIGSEGV},
-                                         SignalEnding{"abort", SIGABRT, 128 + SIGABRT}),
-                         [](const auto& info) { return std::string{info.param.name}; });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal,
+    testing::Values(SignalEnding{"terminate", SIGTERM, Ending::killedBy(SIGTERM)},
+                    SignalEnding{"interrupt", SIGINT, Ending::killedBy(SIGINT)},
+                    SignalEnding{"quit", SIGQUIT, Ending::killedBy(SIGQUIT)},
+                    SignalEnding{"hangUp", SIGHUP, Ending::exited(1)},
+                    SignalEnding{"crash", SIGSEGV, Ending::killedBy(SIGSEGV)},
+                    SignalEnding{"abort", SIGABRT, Ending::killedBy(SIGABRT)}),
+    [](const auto& info) { return std::string{info.param.name}; });
 
-TEST(TerminalHandback, CtrlCAtTheMenuBreaksAndLeavesBreakShown) {
+TEST(TerminalHandback, CtrlCAtTheMenuBreaksAndLeavesBreakShownOnce) {
   TmuxSession session;
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.typeText("xxx");
   ASSERT_TRUE(session.waitForScreen(showsMenu)) << session.dump();
   session.sendKeys({"C-c"});
-  EXPECT_EQ(session.waitForExitStatus(), std::optional<int>{130});
-  EXPECT_TRUE(session.waitForText("*Break*")) << session.dump();
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(130));
+  EXPECT_EQ(lastWordsProblem(session.screen(), "*Break*"), "") << session.dump();
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
 }
 
@@ -73,7 +76,7 @@ TEST(TerminalHandback, TerminalClosingUnderTheProgramEndsItAtOnce) {
   ASSERT_GT(pid, 0);
   session.closeTerminal();
   // A program that kept reading a terminal that is gone would spin here instead of ending.
-  EXPECT_EQ(session.waitForExitStatus(std::chrono::seconds(5)), std::optional<int>{1});
+  EXPECT_EQ(session.waitForEnding(std::chrono::seconds(5)), Ending::exited(1));
   EXPECT_TRUE(waitUntil([&] { return processState(pid) == 0; }, std::chrono::seconds(3)));
 }
 

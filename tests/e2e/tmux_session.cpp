@@ -104,11 +104,15 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
+void PrintTo(const Ending& ending, std::ostream* out) {
+  *out << (ending.killed ? "killed by signal " : "exited with status ") << ending.number;
+}
+
 TmuxSession::TmuxSession(SessionOptions options) {
   char pattern[] = "/tmp/noctilumen-e2e-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   directory_ = pattern;
-  writeConfiguration();
+  writeConfiguration(options);
   writeWrapper(options);
   if (options.jobControl && mkfifo(path("resume").c_str(), 0600) != 0) {
     throw std::runtime_error("mkfifo failed");
@@ -132,7 +136,7 @@ TmuxSession::~TmuxSession() {
       (void)ignored;
       close(fifo);
     }
-    waitForExitStatus(std::chrono::seconds(3));
+    waitForEnding(std::chrono::seconds(3));
   }
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
@@ -140,38 +144,45 @@ TmuxSession::~TmuxSession() {
 
 std::string TmuxSession::path(const std::string& name) const { return directory_ + "/" + name; }
 
-void TmuxSession::writeConfiguration() const {
+void TmuxSession::writeConfiguration(const SessionOptions& options) const {
   std::ofstream configuration(path("tmux.conf"));
   configuration << "set -g status off\n"
                    "set -g remain-on-exit on\n"
                    "set -g default-terminal tmux-256color\n"
                    "set -g escape-time 0\n";
+  if (!options.alternateScreen) configuration << "set -g alternate-screen off\n";
 }
 
 // The wrapper ignores nothing the program should answer: its own hang-up trap only keeps it
-// alive to record how the program ended.
+// alive to record the modes after the run. The recorder, the program's parent, records how the
+// program ended.
 void TmuxSession::writeWrapper(const SessionOptions& options) const {
   std::ofstream wrapper(path("wrapper"));
   if (options.jobControl) wrapper << "set -m\n";
   wrapper << "unset LINES COLUMNS\n"
           << "export LC_ALL=" << quoted(options.locale) << "\n"
+          << "export TERM=" << quoted(options.terminalType) << "\n"
           << "trap : HUP\n"
           << "ulimit -c 0\n"
           << "cd " << quoted(directory_) << " || exit 1\n"
           << "stty -g > modes-before\n"
-          << "sh -c 'echo $$ > pid.new && mv pid.new pid && exec \"$0\"' "
+          << quoted(NOCTILUMEN_RECORDER) << (options.jobControl ? " --follow-stops " : " ")
           << quoted(NOCTILUMEN_BINARY) << "\n"
           << "status=$?\n";
   if (options.jobControl) {
-    // 148: stopped by SIGTSTP. The shell has the terminal until the test lets it go on.
-    wrapper << "while [ $status -eq 148 ]; do\n"
+    // 147: the recorder stopped itself with its stopped program. The shell has the terminal
+    // until the test lets it go on.
+    wrapper << "while [ $status -eq 147 ]; do\n"
                "  read -r go < resume\n"
                "  fg > /dev/null\n"
                "  status=$?\n"
                "done\n";
   }
   wrapper << "stty -g > modes-after 2> /dev/null\n"
-          << "echo $status > status.new && mv status.new status\n";
+          << "echo " << quoted(kShellLine) << "\n"
+          << "echo done > finished\n"
+          // The pane stays as the run left it: tmux's note on a dead pane would scroll it.
+          << "exec sleep 3600\n";
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments, bool quiet) const {
@@ -262,17 +273,18 @@ void TmuxSession::resumeJob() {
   close(fifo);
 }
 
-std::optional<int> TmuxSession::waitForExitStatus(std::chrono::milliseconds deadline) const {
+std::optional<Ending> TmuxSession::waitForEnding(std::chrono::milliseconds deadline) const {
   std::string text;
-  if (!waitUntil(
-          [&] {
-            text = readFile(path("status"));
-            return !text.empty();
-          },
-          deadline)) {
+  // The wrapper's modes and its line come after the ending: wait for all of them.
+  if (!waitUntil([&] { return !readFile(path("finished")).empty(); }, deadline)) {
     return std::nullopt;
   }
-  return std::atoi(text.c_str());
+  text = readFile(path("ending"));
+  std::istringstream words(text);
+  std::string how;
+  int number = 0;
+  if (!(words >> how >> number) || (how != "exited" && how != "killed")) return std::nullopt;
+  return how == "killed" ? Ending::killedBy(number) : Ending::exited(number);
 }
 
 std::string TmuxSession::modesBefore() const {

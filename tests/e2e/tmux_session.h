@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,27 @@ struct SessionOptions {
   int width = 80;
   int height = 25;
   std::string locale = "C.UTF-8";
+  // TERM as the program sees it; tmux itself draws whatever the program writes.
+  std::string terminalType = "tmux-256color";
+  // Off, tmux ignores the alternate screen, as a multiplexer may be set to.
+  bool alternateScreen = true;
   // The program runs as a job of a job-control shell, which takes the terminal back when the
   // program stops and hands it back (fg) on resumeJob().
   bool jobControl = false;
 };
+
+// How the program ended, as its parent saw it: an exit with a status, or death by a signal.
+struct Ending {
+  bool killed = false;
+  int number = 0;  // the exit status, or the signal
+  static Ending exited(int status) { return {false, status}; }
+  static Ending killedBy(int signal) { return {true, signal}; }
+  bool operator==(const Ending&) const = default;
+};
+void PrintTo(const Ending& ending, std::ostream* out);
+
+// The line the wrapper shell writes once the program has ended: the shell going on.
+inline const std::string kShellLine = "shell>";
 
 class TmuxSession {
  public:
@@ -56,7 +74,7 @@ class TmuxSession {
   void signalProgram(int signal);
   // Lets the job-control shell bring the stopped program back to the foreground.
   void resumeJob();
-  std::optional<int> waitForExitStatus(std::chrono::milliseconds deadline = kDeadline) const;
+  std::optional<Ending> waitForEnding(std::chrono::milliseconds deadline = kDeadline) const;
   // `stty -g` in the pane before the program started and after it ended.
   std::string modesBefore() const;
   std::string modesAfter() const;
@@ -64,7 +82,7 @@ class TmuxSession {
  private:
   std::string tmux(const std::vector<std::string>& arguments, bool quiet = false) const;
   std::string path(const std::string& name) const;
-  void writeConfiguration() const;
+  void writeConfiguration(const SessionOptions& options) const;
   void writeWrapper(const SessionOptions& options) const;
 
   std::string directory_;

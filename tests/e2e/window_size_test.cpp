@@ -1,12 +1,48 @@
-// A window smaller than the screen gets a request to enlarge it instead of a cut-off screen,
-// keys typed meanwhile wait, and the screen comes back whole as soon as the window is large.
+// Windows of other sizes: 80 by 24 shows 24 rows of the screen; a smaller one gets a request to
+// enlarge it, refuses the keys typed meanwhile and lets Ctrl+C end the run; and after any resize
+// the whole screen is drawn anew, every cell as the program's model holds it.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "model_comparison.h"
 #include "screen_expectations.h"
 #include "tmux_session.h"
 
 namespace noctilumen::e2e {
 namespace {
+
+// Waits until the terminal's rows from 1 on show the model's rows from `firstModelRow` on.
+void expectRows(const TmuxSession& session, const std::string& keys, int firstModelRow, int rows) {
+  const TextScreen model = headlessScreenAfter(keys);
+  const bool same = session.waitForScreen([&](const StyledScreen& shown) {
+    return differences(model, shown, firstModelRow, rows).empty();
+  });
+  EXPECT_TRUE(same) << "after \"" << keys << "\":\n"
+                    << differences(model, session.styledScreen(), firstModelRow, rows)
+                    << session.dump();
+}
+
+TEST(WindowSize, At80By24TheTitleHidesItsTopRowAndTheOtherScreensTheirBottomRow) {
+  TmuxSession session({.width = 80, .height = 24});
+  // The title's prompt stands on row 25: rows 2 to 25 are shown.
+  expectRows(session, "", 2, 24);
+  const StyledScreen title = session.styledScreen();
+  EXPECT_EQ(title.textAt(24, 1, static_cast<int>(kPrompt.size())), kPrompt);
+  EXPECT_EQ(title.at(23, 1).glyph, "╚");
+  // Every other screen leaves row 25 blank: rows 1 to 24 are shown.
+  std::string keys;
+  for (const std::string step : {"x", "x", "x", "abc\r0\r", "4\r", "x", "9\r12"}) {
+    keys += step;
+    session.typeText(step);
+    expectRows(session, keys, 1, 24);
+  }
+  session.typeText("\r");
+  session.typeText("x14\r");
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
+  EXPECT_EQ(lastWordsProblem(session.screen(), kFinished), "") << session.dump();
+}
 
 TEST(WindowSize, StartedTooSmallTheScreenAppearsWholeOnceEnlarged) {
   TmuxSession session({.width = 60, .height = 20});
@@ -14,32 +50,75 @@ TEST(WindowSize, StartedTooSmallTheScreenAppearsWholeOnceEnlarged) {
     return showsTooSmallMessage(s, 60, 20);
   })) << session.dump();
   session.resize(80, 25);
-  EXPECT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
-  EXPECT_FALSE(showsTooSmallMessage(session.styledScreen(), 60, 20));
+  expectRows(session, "", 1, 25);
 }
 
-TEST(WindowSize, ShrunkInTheMiddleOfARunTheScreenReturnsAndKeysWait) {
+TEST(WindowSize, KeysTypedWhileTheScreenCannotBeSeenAreNeverActedOn) {
   TmuxSession session;
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.typeText("x");
   ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
 
-  session.resize(80, 24);
-  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
-    return showsTooSmallMessage(s, 80, 24);
-  })) << session.dump();
-  session.resize(80, 25);
-  ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
-
-  // A key typed into the small window is kept and answers the prompt once it is large again.
   session.resize(79, 25);
   ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
     return showsTooSmallMessage(s, 79, 25);
   })) << session.dump();
-  session.typeText("x");
+  session.typeText("xyz14\r");
+  session.sendKeys({"F1", "Escape"});
+  session.resize(80, 23);
+  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
+    return showsTooSmallMessage(s, 80, 23);
+  })) << session.dump();
+  session.typeText("q");
   session.resize(100, 30);
-  EXPECT_TRUE(session.waitForScreen(showsSky)) << session.dump();
+  // Still the introduction, whole: none of those keys answered its prompt.
+  expectRows(session, "x", 1, 25);
+  session.typeText("x");
+  expectRows(session, "xx", 1, 25);
 }
+
+TEST(WindowSize, CtrlCInATooSmallWindowEndsTheRunAsABreak) {
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("xxx1");
+  ASSERT_TRUE(session.waitForRow(19, kActionQuestion + " 1")) << session.dump();
+  session.resize(80, 20);
+  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
+    return showsTooSmallMessage(s, 80, 20);
+  })) << session.dump();
+  session.sendKeys({"C-c"});
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(130));
+  EXPECT_EQ(session.modesAfter(), session.modesBefore());
+  EXPECT_EQ(lastWordsProblem(session.screen(), "*Break*"), "") << session.dump();
+}
+
+// Each screen shrunk and grown again: whatever the terminal kept or reflowed of it meanwhile,
+// the program draws every cell anew.
+class ResizedAt : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(ResizedAt, TheWholeScreenComesBackAsTheModelHoldsIt) {
+  const std::string keys = GetParam().second;
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText(keys);
+  expectRows(session, keys, 1, 25);
+  session.resize(60, 20);
+  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
+    return showsTooSmallMessage(s, 60, 20);
+  })) << session.dump();
+  session.resize(80, 25);
+  expectRows(session, keys, 1, 25);
+  session.resize(120, 40);
+  expectRows(session, keys, 1, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResizedAt,
+                         testing::Values(std::pair{"title", ""}, std::pair{"introduction", "x"},
+                                         std::pair{"skyWithNames", "xxx5\r"},
+                                         std::pair{"menuAfterWrongEntries",
+                                                   "xxx0\rabc\r15\r99\r-1\r"},
+                                         std::pair{"halfTypedQuestion", "xxx3\rnowhere\rori"}),
+                         [](const auto& info) { return std::string{info.param.first}; });
 
 }  // namespace
 }  // namespace noctilumen::e2e
