@@ -20,25 +20,28 @@ void PrintTo(SuspendBy way, std::ostream* out) { *out << nameOf(way); }
 
 class Suspension : public testing::TestWithParam<SuspendBy> {};
 
-TEST_P(Suspension, StopsTheProgramAndItComesBackWholeInTheForeground) {
+// Twice in a row: the second stop must find the program's own handling in place again.
+TEST_P(Suspension, StopsTheProgramAndItComesBackWholeInTheForegroundEachTime) {
   TmuxSession session({.jobControl = true});
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   const int pid = session.programPid();
   ASSERT_GT(pid, 0);
 
-  if (GetParam() == SuspendBy::ctrlZ) {
-    session.sendKeys({"C-z"});
-  } else {
-    session.signalProgram(SIGTSTP);
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    if (GetParam() == SuspendBy::ctrlZ) {
+      session.sendKeys({"C-z"});
+    } else {
+      session.signalProgram(SIGTSTP);
+    }
+    ASSERT_TRUE(waitUntil([&] { return processState(pid) == 'T'; })) << session.dump();
+    // The shell has the terminal as the program found it, without the program's screen.
+    EXPECT_TRUE(session.waitForScreen([](const StyledScreen& s) { return !showsText(s, kTitle); }))
+        << session.dump();
+    session.resumeJob();
+    ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   }
-  ASSERT_TRUE(waitUntil([&] { return processState(pid) == 'T'; })) << session.dump();
-  // The shell has the terminal as the program found it, without the program's screen.
-  EXPECT_TRUE(session.waitForScreen([](const StyledScreen& s) { return !showsText(s, kTitle); }))
-      << session.dump();
-
-  session.resumeJob();
-  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
-  // Keys are read one by one again, without echo, as before the stop.
+  // Keys are read one by one again, without echo, as before the stops.
   session.typeText("x");
   ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
   session.typeText("xx14\r");

@@ -108,6 +108,12 @@ TEST_P(ResizedAt, TheWholeScreenComesBackAsTheModelHoldsIt) {
   })) << session.dump();
   session.resize(80, 25);
   expectRows(session, keys, 1, 25);
+  // The terminal forgets the whole screen behind the program's back; the next resize brings
+  // every cell back, not only those the program believes changed.
+  session.resetTerminal();
+  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
+    return s.rowText(1).find_first_not_of(' ') == std::string::npos;
+  })) << session.dump();
   session.resize(120, 40);
   expectRows(session, keys, 1, 25);
 }

@@ -1,0 +1,111 @@
+// Fuzz target for the key path, bytes in and keys out. The input is read twice: as raw bytes
+// from a terminal, which must never crash the decoder, must all be consumed once the escape
+// delay has passed, and never give more keys than bytes; and as a list of keys to send (escape
+// sequences of every syntax, Alt keys, plain characters), which must come out one key each.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/key_decoding.h"
+#include "invariant.h"
+
+namespace {
+
+using noctilumen::DecodedInput;
+using noctilumen::KeyDecoder;
+using noctilumen::fuzz::require;
+
+std::vector<DecodedInput> decode(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<DecodedInput> out;
+  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), out);
+  decoder.expire(out);
+  require(!decoder.midKey(), "every byte is consumed once the escape delay has passed");
+  return out;
+}
+
+bool isProgramKey(const std::string& key) {
+  return key.size() == 1 || (key.size() == 2 && key[0] == '\0');
+}
+
+// Reads the bytes as a list of keys and writes each as a terminal sends it.
+class KeyWriter {
+ public:
+  KeyWriter(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::size_t write(std::string& bytes) {
+    std::size_t keys = 0;
+    while (at_ < size_) {
+      switch (next() % 4) {
+        case 0:
+          writeControlSequence(bytes);
+          break;
+        case 1:
+          writeSingleShift(bytes);
+          break;
+        case 2:
+          bytes += '\x1B';
+          bytes += printableExcept("[O");
+          break;
+        default:
+          bytes += printableExcept("");
+          break;
+      }
+      ++keys;
+    }
+    return keys;
+  }
+
+ private:
+  std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+
+  char printableExcept(const std::string& excluded) {
+    char c = static_cast<char>(0x20 + next() % 95);
+    while (excluded.find(c) != std::string::npos) ++c;
+    return c;
+  }
+
+  char finalByte() { return static_cast<char>(0x40 + next() % 63); }
+
+  void writeControlSequence(std::string& bytes) {
+    bytes += "\x1B[";
+    const int parameters = next() % 6;
+    for (int i = 0; i < parameters; ++i) bytes += "0123456789;"[next() % 11];
+    if (next() % 4 == 0) bytes += static_cast<char>(0x20 + next() % 16);  // an intermediate
+    char final = finalByte();
+    if (parameters == 0 && final == '[') final = '~';  // ESC [ [ begins the console's F keys
+    bytes += final;
+  }
+
+  void writeSingleShift(std::string& bytes) {
+    bytes += "\x1BO";
+    if (next() % 2 == 0) bytes += static_cast<char>('1' + next() % 8);
+    bytes += finalByte();
+  }
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string raw(reinterpret_cast<const char*>(data), size);
+  const std::vector<DecodedInput> fromRaw = decode(raw);
+  require(fromRaw.size() <= size, "no more keys than bytes");
+  for (const DecodedInput& input : fromRaw) {
+    require(input.kind != DecodedInput::Kind::key || isProgramKey(input.key),
+            "a key is one character, or code 0 and a scan code");
+  }
+
+  std::string sent;
+  const std::size_t keys = KeyWriter{data, size}.write(sent);
+  const std::vector<DecodedInput> fromKeys = decode(sent);
+  require(fromKeys.size() == keys, "one key for each key sent");
+  for (const DecodedInput& input : fromKeys) {
+    require(input.kind == DecodedInput::Kind::key, "a key sent is never a beep or a stop");
+  }
+  return 0;
+}
