@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,16 +23,54 @@ namespace {
 using testing::addStar;
 using testing::HeadlessSession;
 
-struct TurnCase {
-  float action;
-  int p;
-  int q;
-  float sign;  // the sign of the angle given to the plane rotation
+// The cosines and sines below are the correctly rounded single-precision values for the float
+// angle of the typed degrees, ((d * 2) * pi) / 360 rounded step by step, worked out once at
+// high precision (Python's mpmath) and checked against glibc's sinf and cosf, which give the
+// same bits. Any accurate sine and cosine serve the program, and such a routine may miss the
+// correctly rounded value by one unit in the last place, so these are compared within one.
+
+float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+// How many floats apart a and b are (0 for equal values, +0 and -0 included).
+std::int64_t ulpsApart(float a, float b) {
+  const auto ordered = [](float f) -> std::int64_t {
+    const std::int32_t bits = std::bit_cast<std::int32_t>(f);
+    return bits >= 0 ? bits : -std::int64_t{bits & 0x7FFFFFFF};
+  };
+  return std::llabs(ordered(a) - ordered(b));
+}
+
+using Matrix = std::array<std::array<float, 4>, 4>;
+
+// The matrix each turning action must build from the cosine c and the sine s of its angle.
+Matrix turnMatrix(int action, float c, float s) {
+  switch (action) {
+    case 8:  // left
+      return {{{1, 0, 0, 0}, {0, c, s, 0}, {0, -s, c, 0}, {0, 0, 0, 1}}};
+    case 9:  // right
+      return {{{1, 0, 0, 0}, {0, c, -s, 0}, {0, s, c, 0}, {0, 0, 0, 1}}};
+    case 10:  // up
+      return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, c, s}, {0, 0, -s, c}}};
+    case 11:  // down
+      return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, c, -s}, {0, 0, s, c}}};
+    case 12:  // clockwise
+      return {{{1, 0, 0, 0}, {0, c, 0, -s}, {0, 0, 1, 0}, {0, s, 0, c}}};
+    default:  // 13, counter-clockwise
+      return {{{1, 0, 0, 0}, {0, c, 0, s}, {0, 0, 1, 0}, {0, -s, 0, c}}};
+  }
+}
+
+struct TurnAngle {
+  const char* typed;
+  std::uint32_t cosine;
+  std::uint32_t sine;
 };
 
-// Left, right, up, down, clockwise, counter-clockwise.
-const TurnCase kTurns[] = {{8, 2, 3, 1},   {9, 2, 3, -1},  {10, 3, 4, 1},
-                           {11, 3, 4, -1}, {12, 2, 4, -1}, {13, 2, 4, 1}};
+const TurnAngle kTurnAngles[] = {
+    {"30", 0x3F5DB3D7, 0x3F000000},     // 0.866025388, 0.5
+    {"123.4", 0xBF0CEC4F, 0x3F55B896},  // -0.550480783, 0.834847808
+    {"247.9", 0xBEC0A07A, 0xBF6D30FA},  // -0.376224339, -0.926528573
+};
 
 void runCommand(ProgramState& state, float action) {
   state.actionNumber = action;
@@ -42,30 +85,35 @@ int addAt(ProgramState& state, float x, float y, float z) {
   return addStar(state, {1.5f, "Test", "Beta Testis", "", x, y, z});
 }
 
+// Each entry within a unit of its number; and, since the cosine and the sine are each taken
+// once, the two cosines are the same float and the two sines exact negations of each other.
 TEST(TurnSky, BuildsTheRotationOfEachActionInItsPlane) {
-  for (const TurnCase& turn : kTurns) {
-    HeadlessSession s{"30\r"};
-    runCommand(s.state, turn.action);
-    const float angle = degreesToRadians(30.0f, s.state.pi);
-    const float c = std::cos(angle);
-    const float sine = turn.sign * std::sin(angle);
-    const ViewTransform& t = s.state.viewTransform;
-    for (int k = 1; k <= 4; ++k) {
-      for (int j = 1; j <= 4; ++j) {
-        float expected = k == j ? 1.0f : 0.0f;
-        if ((k == turn.p && j == turn.p) || (k == turn.q && j == turn.q)) expected = c;
-        if (k == turn.p && j == turn.q) expected = sine;
-        if (k == turn.q && j == turn.p) expected = -sine;
-        EXPECT_EQ(t.at(k, j), expected) << "action " << turn.action << " (" << k << "," << j << ")";
+  for (int action = 8; action <= 13; ++action) {
+    for (const TurnAngle& angle : kTurnAngles) {
+      HeadlessSession s{std::string(angle.typed) + "\r"};
+      runCommand(s.state, static_cast<float>(action));
+      const ViewTransform& t = s.state.viewTransform;
+      const Matrix expected = turnMatrix(action, fromBits(angle.cosine), fromBits(angle.sine));
+      for (int k = 1; k <= 4; ++k) {
+        for (int j = 1; j <= 4; ++j) {
+          const float e = expected[k - 1][j - 1];
+          EXPECT_LE(ulpsApart(t.at(k, j), e), e == 0.0f || e == 1.0f ? 0 : 1)
+              << "action " << action << ", " << angle.typed << " degrees, (" << k << "," << j
+              << ") is " << t.at(k, j) << ", not " << e;
+          if (k < j && e != 0.0f) {
+            EXPECT_EQ(t.at(j, k), -t.at(k, j)) << "action " << action;
+            EXPECT_EQ(t.at(j, j), t.at(k, k)) << "action " << action;
+          }
+        }
       }
     }
   }
 }
 
 TEST(TurnSky, ZeroDegreesBuildsTheIdentity) {
-  for (const TurnCase& turn : kTurns) {
+  for (int action = 8; action <= 13; ++action) {
     HeadlessSession s{"0\r"};
-    runCommand(s.state, turn.action);
+    runCommand(s.state, static_cast<float>(action));
     for (int k = 1; k <= 4; ++k) {
       for (int j = 1; j <= 4; ++j) EXPECT_EQ(s.state.viewTransform.at(k, j), k == j ? 1 : 0);
     }
@@ -131,6 +179,7 @@ struct AmountCase {
   float action;
   const char* typed;
   bool accepted;
+  float diagonal;  // entry (2,2) once accepted: the cosine of the angle, or the factor typed
 };
 
 const char* promptOf(float action) {
@@ -151,14 +200,18 @@ std::string trimmed(std::string text) {
 }
 
 // An accepted amount ends up in the matrix as typed; a refused one leaves the message on the
-// row after the entry and the prompt again below it, where the script runs out.
+// row after the entry and the prompt again below it, where the script runs out. The cosine of
+// 12.5 degrees is 0.976296008 (0x3F79EE89), that of 360 degrees rounds to 1, within a unit.
 TEST(AmountQuestions, AcceptOnlyTheirRangeEndsIncluded) {
+  const float cos12p5 = fromBits(0x3F79EE89);
   const AmountCase cases[] = {
-      {8, "360", true},    {8, "0", true},      {8, "", true},        {8, "12.5", true},
-      {8, "360.5", false}, {8, "-1", false},    {8, "-0.001", false}, {6, "10", true},
-      {6, "1", true},      {6, "10.01", false}, {6, "0.5", false},    {6, "", false},
-      {7, ".1", true},     {7, "0.1", true},    {7, "1", true},       {7, "0.09", false},
-      {7, "0", false},     {7, "-0.5", false},  {7, "2", false},      {7, "", false},
+      {8, "360", true, 1},        {8, "0", true, 1},      {8, "", true, 1},
+      {8, "12.5", true, cos12p5}, {8, "360.5", false, 0}, {8, "-1", false, 0},
+      {8, "-0.001", false, 0},    {6, "10", true, 10},    {6, "1", true, 1},
+      {6, "10.01", false, 0},     {6, "0.5", false, 0},   {6, "", false, 0},
+      {7, ".1", true, 0.1f},      {7, "0.1", true, 0.1f}, {7, "1", true, 1},
+      {7, "0.09", false, 0},      {7, "0", false, 0},     {7, "-0.5", false, 0},
+      {7, "2", false, 0},         {7, "", false, 0},
   };
   for (const AmountCase& c : cases) {
     HeadlessSession s{std::string(c.typed) + "\r"};
@@ -171,10 +224,9 @@ TEST(AmountQuestions, AcceptOnlyTheirRangeEndsIncluded) {
       continue;
     }
     runCommand(s.state, c.action);
-    const float value = std::strtof(c.typed, nullptr);
-    const float expected = c.action == 8.0f ? std::cos(degreesToRadians(value, s.state.pi)) : value;
-    EXPECT_EQ(s.state.viewTransform.at(2, 2), expected) << c.typed;
-    EXPECT_EQ(s.state.viewTransform.at(3, 3), expected) << c.typed;
+    const int ulps = c.action == 8.0f ? 1 : 0;
+    EXPECT_LE(ulpsApart(s.state.viewTransform.at(2, 2), c.diagonal), ulps) << c.typed;
+    EXPECT_EQ(s.state.viewTransform.at(3, 3), s.state.viewTransform.at(2, 2)) << c.typed;
   }
 }
 
@@ -273,12 +325,46 @@ int scaleUntilRefused(HeadlessSession& s, float action, const std::string& facto
   return 100;
 }
 
+// How many scalings by `factor` the guard takes, worked out in double from the sky before the
+// first one: the k-th passes while `factor` to the k-th times `size` stays within `limit`
+// (at most it for spreading, at least it for drawing together). The single-precision rounding
+// of k scalings moves the product by a few parts in 1e7, so the product that decides must lie
+// farther than that from the limit for the count to be certain.
+int scalingsTaken(double size, double factor, double limit) {
+  const auto within = [&](double product) {
+    return factor > 1 ? product <= limit : product >= limit;
+  };
+  int taken = 0;
+  double product = size * factor;
+  for (; within(product); product *= factor) ++taken;
+  EXPECT_GT(std::fabs(product / limit - 1.0), 1e-4) << "the count is too close to call";
+  EXPECT_GT(std::fabs(product / factor / limit - 1.0), 1e-4) << "the count is too close to call";
+  return taken;
+}
+
+// The largest |x| + |y| + |z| and the largest single coordinate over the sky.
+double largestSum(const ProgramState& state) {
+  double largest = 0;
+  for (const PositionVector& p : positionsOf(state)) {
+    largest = std::max(largest, double{std::fabs(p.x)} + std::fabs(p.y) + std::fabs(p.z));
+  }
+  return largest;
+}
+
+double largestCoordinate(const ProgramState& state) {
+  double largest = 0;
+  for (const PositionVector& p : positionsOf(state)) {
+    largest =
+        std::max({largest, double{std::fabs(p.x)}, double{std::fabs(p.y)}, double{std::fabs(p.z)}});
+  }
+  return largest;
+}
+
 TEST(ScaleGuard, SpreadingStopsBeforeAnyPositionCanOverflow) {
   HeadlessSession s;
   addSkyOfUnitVectors(s.state);
-  const int accepted = scaleUntilRefused(s, 6, "10");
-  EXPECT_GE(accepted, 37);
-  EXPECT_LE(accepted, 38);
+  const int expected = scalingsTaken(largestSum(s.state), 10.0, double{FLT_MAX} / 2.0);
+  EXPECT_EQ(scaleUntilRefused(s, 6, "10"), expected);
   EXPECT_EQ(s.row(23), "The stars cannot be spread any farther.");
   EXPECT_EQ(s.row(24), "Enter a factor between 1 and 10?");
 
@@ -295,9 +381,8 @@ TEST(ScaleGuard, SpreadingStopsBeforeAnyPositionCanOverflow) {
 TEST(ScaleGuard, DrawingTogetherStopsWhileAStarKeepsItsPrecision) {
   HeadlessSession s;
   addSkyOfUnitVectors(s.state);
-  const int accepted = scaleUntilRefused(s, 7, "0.1");
-  EXPECT_GE(accepted, 37);
-  EXPECT_LE(accepted, 39);
+  const int expected = scalingsTaken(largestCoordinate(s.state), double{0.1f}, FLT_MIN);
+  EXPECT_EQ(scaleUntilRefused(s, 7, "0.1"), expected);
   EXPECT_EQ(s.row(23), "The stars cannot be drawn any closer together.");
   EXPECT_EQ(s.row(24), "Enter a factor between .1 and 1?");
   bool anyNormal = false;

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+
+#include "console/console.h"
+#include "support/headless_session.h"
 
 namespace noctilumen {
 namespace {
@@ -48,6 +53,30 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"nan", Outcome::notANumber, 0}, NumberCase{"1.71e38", Outcome::overflow, 0},
         NumberCase{"-2e38", Outcome::overflow, 0}, NumberCase{"1e39", Outcome::overflow, 0},
         NumberCase{"1e99999", Outcome::overflow, 0}));
+
+// The largest magnitude taken is the float just below 2 to the 127th, 1.70141173e38 (bits
+// 0x7EFFFFFF, exactly 2^127 - 2^103); a line whose nearest float is 2^127 itself, or more, is
+// an overflow. Halfway between the two, the tie goes to the even one, 2^127.
+constexpr float kLargestTaken = std::bit_cast<float>(std::uint32_t{0x7EFFFFFF});
+
+INSTANTIATE_TEST_SUITE_P(
+    LargestMagnitude, ReadingNumbers,
+    ::testing::Values(
+        NumberCase{"1.70141173e38", Outcome::number, kLargestTaken},
+        NumberCase{"-1.70141173e38", Outcome::number, -kLargestTaken},
+        NumberCase{"170141173319264429905852091742258462720", Outcome::number, kLargestTaken},
+        NumberCase{"1.7014117838e38", Outcome::number, kLargestTaken},
+        NumberCase{"1.7014117839e38", Outcome::overflow, 0},
+        NumberCase{"170141178389866830818769697729071284224", Outcome::overflow, 0},  // halfway
+        NumberCase{"1.7014118e38", Outcome::overflow, 0},
+        NumberCase{"-1.7014118e38", Outcome::overflow, 0},
+        NumberCase{"170141183460469231731687303715884105728", Outcome::overflow, 0}));  // 2^127
+
+TEST(ReadingNumbers, TwoToThe127thIsAnOverflowOnTheScreenAndTheFloatBelowIsTaken) {
+  testing::HeadlessSession s{"1.7014118e38\r1.70141173e38\r"};
+  EXPECT_EQ(s.console.readNumber("N"), kLargestTaken);
+  EXPECT_EQ(s.rows(1, 4), "N? 1.7014118e38\nOverflow\n?Redo from start\nN? 1.70141173e38");
+}
 
 TEST(ReadingNumbers, NegativeZeroAndNegativeValuesKeepTheirSign) {
   EXPECT_TRUE(std::signbit(readNumberText("-0.25").value));

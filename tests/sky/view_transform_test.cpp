@@ -3,10 +3,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 
 namespace noctilumen {
 namespace {
+
+// The expected sines and cosines below are the correctly rounded single-precision values of
+// the sine and cosine of the float angle, worked out once at high precision (Python's mpmath)
+// and checked against glibc's sinf and cosf, which agree with them bit for bit here. Any
+// accurate sine serves the program, and such a routine may miss the correctly rounded value
+// by one unit in the last place, so a single library value is compared within one unit.
+
+float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+// How many floats apart a and b are (0 for equal values, +0 and -0 included).
+std::int64_t ulpsApart(float a, float b) {
+  const auto ordered = [](float f) -> std::int64_t {
+    const std::int32_t bits = std::bit_cast<std::int32_t>(f);
+    return bits >= 0 ? bits : -std::int64_t{bits & 0x7FFFFFFF};
+  };
+  return std::llabs(ordered(a) - ordered(b));
+}
 
 void expectRowAndColumnOneOfTheIdentity(const ViewTransform& t) {
   EXPECT_EQ(t.at(1, 1), 1.0f);
@@ -20,10 +39,10 @@ TEST(ViewTransform, PlaneRotationSetsFourEntriesOverTheIdentity) {
   ViewTransform t;
   setUniformScale(t, 5.0f);  // whatever was there before is replaced
   setPlaneRotation(t, 2, 4, 0.5f);
-  EXPECT_EQ(t.at(2, 2), std::cos(0.5f));
-  EXPECT_EQ(t.at(4, 4), std::cos(0.5f));
-  EXPECT_EQ(t.at(2, 4), std::sin(0.5f));
-  EXPECT_EQ(t.at(4, 2), -std::sin(0.5f));
+  EXPECT_LE(ulpsApart(t.at(2, 2), fromBits(0x3F60A940)), 1) << t.at(2, 2);  // cos 0.5 = 0.87758255
+  EXPECT_LE(ulpsApart(t.at(2, 4), fromBits(0x3EF57744)), 1) << t.at(2, 4);  // sin 0.5 = 0.47942555
+  EXPECT_EQ(t.at(4, 4), t.at(2, 2));
+  EXPECT_EQ(t.at(4, 2), -t.at(2, 4));
   EXPECT_EQ(t.at(3, 3), 1.0f);
   EXPECT_EQ(t.at(2, 3), 0.0f);
   expectRowAndColumnOneOfTheIdentity(t);
@@ -38,8 +57,8 @@ TEST(ViewTransform, UniformScaleLeavesW) {
   expectRowAndColumnOneOfTheIdentity(t);
   const TransformedPosition v = transformPosition(t, PositionVector{1.0f, 1.0f, 2.0f, -3.0f});
   EXPECT_EQ(v.x, 0.1f);
-  EXPECT_EQ(v.y, 2.0f * 0.1f);
-  EXPECT_EQ(v.z, -3.0f * 0.1f);
+  EXPECT_EQ(v.y, 0.2f);   // 2 times the float 0.1 is exactly the float 0.2
+  EXPECT_EQ(v.z, -0.3f);  // and 3 times it rounds to the float 0.3
 }
 
 TEST(ViewTransform, IdentityLeavesPositionsBitForBit) {
@@ -52,31 +71,32 @@ TEST(ViewTransform, IdentityLeavesPositionsBitForBit) {
   EXPECT_EQ(v.z, p.z);
 }
 
+// The entries and the moved position are the exact values, from the cosines and sines of 0.3
+// and 0.2 at high precision; each entry is one product of two library values (each within a
+// unit of its exact value) and a sum of such products, so they agree within a few 1e-8.
 TEST(ViewTransform, ProductMovesByTheFirstThenTheSecond) {
   ViewTransform first, second, product;
   setPlaneRotation(first, 2, 3, 0.3f);
   setPlaneRotation(second, 3, 4, -0.2f);
   composeTransforms(product, first, second);
-  const float c1 = std::cos(0.3f), s1 = std::sin(0.3f);
-  const float c2 = std::cos(-0.2f), s2 = -std::sin(-0.2f);  // the tilt by -0.2
-  // Rows (0, c1, s1 c2, -s1 s2), (0, -s1, c1 c2, -c1 s2), (0, 0, s2, c2).
-  EXPECT_EQ(product.at(2, 2), c1);
-  EXPECT_EQ(product.at(2, 3), s1 * c2);
-  EXPECT_EQ(product.at(2, 4), -(s1 * s2));
-  EXPECT_EQ(product.at(3, 2), -s1);
-  EXPECT_EQ(product.at(3, 3), c1 * c2);
-  EXPECT_EQ(product.at(3, 4), -(c1 * s2));
-  EXPECT_EQ(product.at(4, 3), s2);
-  EXPECT_EQ(product.at(4, 4), c2);
+  const float expected[4][4] = {
+      {1, 0, 0, 0},
+      {0, 0.955336511f, 0.289629489f, -0.0587108061f},  // 0, c1, s1 c2, -s1 s2
+      {0, -0.295520216f, 0.936293364f, -0.189796060f},  // 0, -s1, c1 c2, -c1 s2
+      {0, 0, 0.198669329f, 0.980066597f},               // 0, 0, s2, c2
+  };
+  for (int k = 1; k <= 4; ++k) {
+    for (int j = 1; j <= 4; ++j) {
+      EXPECT_NEAR(product.at(k, j), expected[k - 1][j - 1], 2e-7f) << "(" << k << "," << j << ")";
+    }
+  }
   expectRowAndColumnOneOfTheIdentity(product);
 
-  const PositionVector p{1.0f, 0.2f, 0.7f, -0.4f};
-  const TransformedPosition once = transformPosition(product, p);
-  const TransformedPosition a = transformPosition(first, p);
-  const TransformedPosition twice = transformPosition(second, PositionVector{1.0f, a.x, a.y, a.z});
-  EXPECT_NEAR(once.x, twice.x, 1e-6f);
-  EXPECT_NEAR(once.y, twice.y, 1e-6f);
-  EXPECT_NEAR(once.z, twice.z, 1e-6f);
+  // Turned by 0.3 in the plane of x and y, then tilted by 0.2 in the plane of y and z.
+  const TransformedPosition v = transformPosition(product, PositionVector{1.0f, 0.2f, 0.7f, -0.4f});
+  EXPECT_NEAR(v.x, -0.0157968495f, 3e-7f);
+  EXPECT_NEAR(v.y, 0.633863509f, 3e-7f);
+  EXPECT_NEAR(v.z, -0.536626041f, 3e-7f);
 }
 
 TEST(ViewTransform, SumsRunInIndexOrderWithEachProductRounded) {
@@ -91,12 +111,27 @@ TEST(ViewTransform, SumsRunInIndexOrderWithEachProductRounded) {
   EXPECT_EQ(v.x, 0.0f);
 }
 
-TEST(DegreesToRadians, DoublesMultipliesByPiThenDivides) {
+// Doubling, multiplying by pi and dividing by 360, each step rounded to float, gives bits that
+// multiplying by the float pi / 180 misses by a unit for 1,555 of the 3,601 tenths of a degree
+// from 0 to 360. The angles below are such tenths; the expected bits were found once with an
+// independent calculation (Python, every step rounded to float32 through struct, pi being
+// the float 3.1415927), and for each the folded pi / 180 gives other bits; most of them also
+// tell dividing by 180 first, or dividing by 180 / pi, from the program's order.
+TEST(DegreesToRadians, DoublesMultipliesByPiThenDividesRoundingEachStep) {
   const float pi = 3.1415927f;
-  EXPECT_EQ(degreesToRadians(90.0f, pi), ((90.0f * 2.0f) * pi) / 360.0f);
+  const struct {
+    float degrees;
+    std::uint32_t radians;
+  } cases[] = {
+      {0.1f, 0x3AE4C389},   {5.9f, 0x3DD2E441},   {37.5f, 0x3F278D37},  {89.7f, 0x3FC86449},
+      {102.6f, 0x3FE535EB}, {248.6f, 0x408AD82E}, {330.3f, 0x40B8796E}, {359.8f, 0x40C8F341},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(degreesToRadians(c.degrees, pi)), c.radians)
+        << c.degrees << " degrees";
+  }
   EXPECT_EQ(degreesToRadians(0.0f, pi), 0.0f);
-  EXPECT_EQ(degreesToRadians(360.0f, pi), (720.0f * pi) / 360.0f);
-  EXPECT_NEAR(degreesToRadians(180.0f, pi), pi, 1e-7f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(degreesToRadians(360.0f, pi)), 0x40C90FDBu);  // 2 pi
 }
 
 }  // namespace
