@@ -16,7 +16,7 @@ CommandLineRequest optionRequest(std::string_view word) {
 // A lone "-" is no option: by custom it names standard input, which the program does not read.
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
-// Why `word` cannot stand where it stands: an unknown option, or one word too many.
+// Why `word` cannot stand where it stands: an unknown option, or a word the program does not take.
 CommandLine refuse(std::string_view word) {
   const std::string quoted = "'" + std::string{word} + "'";
   if (looksLikeOption(word) && optionRequest(word) == CommandLineRequest::mistake) {
