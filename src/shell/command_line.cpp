@@ -1,28 +1,61 @@
 // Reading the command line and the texts it answers with.
 #include "shell/command_line.h"
 
+#include <string_view>
+
 namespace noctilumen {
+namespace {
+
+CommandLineRequest optionRequest(std::string_view word) {
+  if (word == "--list") return CommandLineRequest::list;
+  if (word == "--help" || word == "-h") return CommandLineRequest::help;
+  if (word == "--version" || word == "-V") return CommandLineRequest::version;
+  return CommandLineRequest::mistake;
+}
+
+// A lone "-" is no option: by custom it names standard input, which the program does not read.
+bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
+
+// Why `word` cannot stand where it stands: an unknown option, or a word the program does not take.
+CommandLine refuse(std::string_view word) {
+  const std::string quoted = "'" + std::string{word} + "'";
+  if (looksLikeOption(word) && optionRequest(word) == CommandLineRequest::mistake) {
+    return {CommandLineRequest::mistake, "unrecognised option " + quoted};
+  }
+  return {CommandLineRequest::mistake, "unexpected argument " + quoted};
+}
+
+}  // namespace
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
   if (argc <= 1) return {CommandLineRequest::run, {}};
-  const std::string_view word = argv[1];
-  if (argc == 2 && (word == "--help" || word == "-h")) return {CommandLineRequest::help, {}};
-  if (argc == 2 && (word == "--version" || word == "-V")) return {CommandLineRequest::version, {}};
-  if (argc > 2 && (word == "--help" || word == "-h" || word == "--version" || word == "-V")) {
-    return {CommandLineRequest::mistake, argv[2]};
-  }
-  return {CommandLineRequest::mistake, std::string{word}};
+  const std::string_view first = argv[1];
+  if (optionRequest(first) == CommandLineRequest::mistake) return refuse(first);
+  if (argc > 2) return refuse(argv[2]);
+  return {optionRequest(first), {}};
+}
+
+std::string mistakeText(const std::string& mistake) {
+  return "noctilumen: " + mistake + "\nTry 'noctilumen --help'.\n";
 }
 
 std::string usageText() {
-  return "Usage: noctilumen [--help | --version]\n"
+  return "Usage: noctilumen [--list | --help | --version]\n"
          "\n"
-         "An interactive star map of the 283 brightest stars for an 80 by 25 colour\n"
-         "terminal. Run it without arguments in a terminal of at least 80 columns and\n"
-         "25 rows, then choose actions by number from its menu.\n"
+         "An interactive map of the 283 brightest stars for a colour terminal of at least\n"
+         "80 columns and 25 rows. Run it without arguments; after the title screens, pick\n"
+         "an action from the menu by its number and Enter (14 quits). At \"Press any key\n"
+         "to continue\" any key goes on; Ctrl+C while a question waits for its answer\n"
+         "ends the program.\n"
          "\n"
+         "      --list     print the star catalogue and exit: number, magnitude,\n"
+         "                 constellation, scientific and common name, right ascension\n"
+         "                 in hours and minutes (6h 45.1m) and declination in degrees\n"
+         "                 and minutes of arc (-16d 43')\n"
          "  -h, --help     show this help and exit\n"
-         "  -V, --version  show the version and exit\n";
+         "  -V, --version  show the version and exit\n"
+         "\n"
+         "The actions, keys and exit statuses are described in noctilumen(6).\n";
 }
 
 std::string versionText() { return std::string{"noctilumen "} + NOCTILUMEN_VERSION + "\n"; }

@@ -1,8 +1,8 @@
 // Start-up, the main cycle and the end step, and the way every run is brought to a close.
 #include "shell/main_cycle.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "catalogue/load_catalogue.h"
@@ -83,7 +83,7 @@ RunOutcome runProgram(ConsoleFace& face) {
     return {128 + request.signal, request.signal};
   } catch (const std::exception& error) {
     console.releaseConsole();
-    std::cerr << "noctilumen: internal error: " << error.what() << '\n';
+    std::fprintf(stderr, "noctilumen: internal error: %s\n", error.what());
     return {kInternalErrorStatus, 0};
   }
 }

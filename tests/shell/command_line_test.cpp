@@ -1,8 +1,10 @@
-// The command line: help, version, and anything else refused.
+// The command line: one option at most, anything else refused in one line; the help and
+// version texts.
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 namespace noctilumen {
@@ -14,33 +16,68 @@ CommandLine read(std::vector<const char*> words) {
 }
 
 TEST(CommandLine, Requests) {
-  EXPECT_EQ(read({}).request, CommandLineRequest::run);
-  EXPECT_EQ(read({"--help"}).request, CommandLineRequest::help);
-  EXPECT_EQ(read({"-h"}).request, CommandLineRequest::help);
-  EXPECT_EQ(read({"--version"}).request, CommandLineRequest::version);
-  EXPECT_EQ(read({"-V"}).request, CommandLineRequest::version);
+  const struct {
+    std::vector<const char*> words;
+    CommandLineRequest request;
+  } cases[] = {{{}, CommandLineRequest::run},
+               {{"--list"}, CommandLineRequest::list},
+               {{"--help"}, CommandLineRequest::help},
+               {{"-h"}, CommandLineRequest::help},
+               {{"--version"}, CommandLineRequest::version},
+               {{"-V"}, CommandLineRequest::version}};
+  for (const auto& c : cases) {
+    const CommandLine line = read(c.words);
+    EXPECT_EQ(line.request, c.request) << (c.words.empty() ? "" : c.words[0]);
+    EXPECT_EQ(line.mistake, "");
+  }
 }
 
-TEST(CommandLine, AnythingElseIsAMistakeNamingTheWord) {
+TEST(CommandLine, TheFirstWordItCannotUseIsTheMistake) {
   const struct {
     std::vector<const char*> words;
     const char* mistake;
-  } cases[] = {{{"--hlep"}, "--hlep"},
-               {{"stars"}, "stars"},
-               {{"--help", "x"}, "x"},
-               {{""}, ""},
-               {{"-"}, "-"}};
+  } cases[] = {{{"--stars"}, "unrecognised option '--stars'"},
+               {{"--hlep"}, "unrecognised option '--hlep'"},
+               {{"-l"}, "unrecognised option '-l'"},
+               {{"--LIST"}, "unrecognised option '--LIST'"},
+               {{"--list=all"}, "unrecognised option '--list=all'"},
+               {{"stars"}, "unexpected argument 'stars'"},
+               {{"-"}, "unexpected argument '-'"},
+               {{""}, "unexpected argument ''"},
+               {{"--list", "Orion"}, "unexpected argument 'Orion'"},
+               {{"--help", "--stars"}, "unrecognised option '--stars'"},
+               {{"--version", "--help"}, "unexpected argument '--help'"},
+               {{"--list", "--list"}, "unexpected argument '--list'"},
+               {{"--stars", "--help"}, "unrecognised option '--stars'"},
+               {{"stars", "--help"}, "unexpected argument 'stars'"}};
   for (const auto& c : cases) {
     const CommandLine line = read(c.words);
-    EXPECT_EQ(line.request, CommandLineRequest::mistake);
+    EXPECT_EQ(line.request, CommandLineRequest::mistake) << c.mistake;
     EXPECT_EQ(line.mistake, c.mistake);
   }
 }
 
-TEST(CommandLine, TextsNameTheProgram) {
-  EXPECT_NE(usageText().find("Usage: noctilumen"), std::string::npos);
-  EXPECT_EQ(versionText(), "noctilumen 2.0\n");
+TEST(CommandLine, AMistakeIsOneLineAndAPointerToTheHelp) {
+  EXPECT_EQ(mistakeText("unrecognised option '--stars'"),
+            "noctilumen: unrecognised option '--stars'\nTry 'noctilumen --help'.\n");
 }
+
+TEST(CommandLine, TheHelpNamesTheOptionsTheKeysAndTheManualInEightyColumns) {
+  const std::string help = usageText();
+  EXPECT_TRUE(help.starts_with("Usage: noctilumen [--list | --help | --version]\n")) << help;
+  for (const char* mention :
+       {"--list", "--help", "--version", "Ctrl+C", "any key", "number", "noctilumen(6)"}) {
+    EXPECT_NE(help.find(mention), std::string::npos) << mention;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_FALSE(line.ends_with(" ")) << line;
+  }
+  EXPECT_TRUE(help.ends_with("\n"));
+}
+
+TEST(CommandLine, Version) { EXPECT_EQ(versionText(), "noctilumen 2.0\n"); }
 
 }  // namespace
 }  // namespace noctilumen
