@@ -52,7 +52,8 @@ struct ReferenceStar {
 };
 
 std::vector<ReferenceStar> referenceStars() {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "bright-stars.tsv";
+  const auto path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "bright-stars.tsv";
   std::ifstream in(path);
   std::vector<ReferenceStar> stars;
   for (std::string line; std::getline(in, line);) {
