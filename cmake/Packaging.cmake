@@ -87,13 +87,16 @@ install(FILES LICENSE README.md ${NOCTILUMEN_DOC_DIR}/copyright ${NOCTILUMEN_DOC
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_PACKAGE_VENDOR "the Noctilumen authors")
 set(CPACK_PACKAGE_CONTACT ${NOCTILUMEN_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive map of the brightest stars for a colour text terminal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "interactive map of the brightest stars for a colour text terminal")
+# Debian shows the description as written, one line to a line: no line longer than 79.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Noctilumen draws the part of the night sky in view on a character screen of 80 columns by
-25 rows, each star as one character by its brightness, and lets you steer the view from a
-numbered menu: find a star or a constellation by its name, write the names beside the stars,
-spread the stars apart or draw them together, and turn or rotate the sky. It carries its own
-catalogue of the 283 brightest stars and reads no files.")
+  "Noctilumen draws the part of the night sky in view on a character screen of
+80 columns by 25 rows, each star as one character by its brightness, and lets
+you steer the view from a numbered menu: find a star or a constellation by its
+name, write the names beside the stars, spread the stars apart or draw them
+together, and turn or rotate the sky. It carries its own catalogue of the 283
+brightest stars and reads no files.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -101,4 +104,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The source tarball (package_source): what git holds, without build trees.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/\\.cache/")
 include(CPack)
