@@ -206,8 +206,14 @@ void CursesFace::beep() {
 void CursesFace::close(std::string_view lastWords) {
   if (!started_) return;
   started_ = false;
-  handBack(lastWords);
-  delscreen(terminal_);
+  if (screen_ != nullptr) {
+    handBack(lastWords);
+    delscreen(terminal_);
+  } else if (haveFoundModes_) {
+    // Never shown: nothing to take back. Deleting the screen would write curses' start-up
+    // sequences, which it holds until its first output; the process's end frees it instead.
+    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+  }
   terminal_ = nullptr;
   clearCrashRestore();
   restoreSignalHandlers();
@@ -410,7 +416,7 @@ std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
 // The hand-back at the end of a run. curses' own (endwin) would move the cursor to the bottom
 // row, which is wrong where the program's screen stays; the face writes its own instead.
 void CursesFace::handBack(std::string_view lastWords) {
-  const bool shown = screen_ != nullptr && !tooSmall_;
+  const bool shown = !tooSmall_;
   if (shown) paint();
   const bool alternate = !capability("smcup").empty() && !capability("rmcup").empty();
   // The last words are written after leaving only where the user would not see them otherwise.
