@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/star_fixture.h"
+#include "support/float_bits.h"
 #include "support/headless_session.h"
 
 namespace noctilumen {
@@ -28,17 +29,6 @@ using testing::HeadlessSession;
 // high precision (Python's mpmath) and checked against glibc's sinf and cosf, which give the
 // same bits. Any accurate sine and cosine serve the program, and such a routine may miss the
 // correctly rounded value by one unit in the last place, so these are compared within one.
-
-float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-
-// How many floats apart a and b are (0 for equal values, +0 and -0 included).
-std::int64_t ulpsApart(float a, float b) {
-  const auto ordered = [](float f) -> std::int64_t {
-    const std::int32_t bits = std::bit_cast<std::int32_t>(f);
-    return bits >= 0 ? bits : -std::int64_t{bits & 0x7FFFFFFF};
-  };
-  return std::llabs(ordered(a) - ordered(b));
-}
 
 using Matrix = std::array<std::array<float, 4>, 4>;
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/float_bits.h"
+
 namespace noctilumen {
 namespace {
 
@@ -15,17 +17,6 @@ namespace {
 // and checked against glibc's sinf and cosf, which agree with them bit for bit here. Any
 // accurate sine serves the program, and such a routine may miss the correctly rounded value
 // by one unit in the last place, so a single library value is compared within one unit.
-
-float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-
-// How many floats apart a and b are (0 for equal values, +0 and -0 included).
-std::int64_t ulpsApart(float a, float b) {
-  const auto ordered = [](float f) -> std::int64_t {
-    const std::int32_t bits = std::bit_cast<std::int32_t>(f);
-    return bits >= 0 ? bits : -std::int64_t{bits & 0x7FFFFFFF};
-  };
-  return std::llabs(ordered(a) - ordered(b));
-}
 
 void expectRowAndColumnOneOfTheIdentity(const ViewTransform& t) {
   EXPECT_EQ(t.at(1, 1), 1.0f);
