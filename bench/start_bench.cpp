@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,11 +35,11 @@ constexpr int kGiveUpMilliseconds = 5000;
 constexpr unsigned short kRows = 25;
 constexpr unsigned short kColumns = 80;
 
-// The system calls in which a program of this kind waits for a key.
-constexpr std::array<long, 5> kWaitingCalls = {SYS_read, SYS_poll, SYS_ppoll, SYS_select,
-                                               SYS_pselect6};
+// The system calls besides read in which a program of this kind waits for a key.
+constexpr std::array<long, 4> kWaitingCalls = {SYS_poll, SYS_ppoll, SYS_select, SYS_pselect6};
 
 struct Run {
+  bool waited = false;      // was seen waiting for a key before the time ran out
   bool sameScreen = false;  // wrote exactly the first screen it wrote in the first run
   double firstWaitMs = 0;
   long peakKb = 0;
@@ -57,12 +58,15 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The process sits in one of the waiting calls: /proc/<pid>/syscall names the call a blocked
-// process is in, and says "running" otherwise.
+// The process sits in one of the waiting calls (a read of the terminal, standard input):
+// /proc/<pid>/syscall names the call a blocked process is in, with its arguments, and says
+// "running" otherwise.
 bool waitingForKey(pid_t pid) {
   std::ifstream file{"/proc/" + std::to_string(pid) + "/syscall"};
   long call = -1;
-  if (!(file >> call)) return false;
+  unsigned long firstArgument = 0;
+  if (!(file >> call >> std::hex >> firstArgument)) return false;
+  if (call == SYS_read) return firstArgument == STDIN_FILENO;
   return std::find(kWaitingCalls.begin(), kWaitingCalls.end(), call) != kWaitingCalls.end();
 }
 
@@ -150,13 +154,15 @@ Child startInTerminal(const std::string& path) {
 }
 
 // Reads the terminal without sleeping until `count` bytes have come and the program is
-// blocked waiting for a key; returns the moment it was first seen so.
-Clock::time_point spinUntilWaiting(const Child& child, std::size_t count, std::string& bytes) {
+// blocked waiting for a key; returns the moment it was first seen so, or nothing when the
+// time runs out.
+std::optional<Clock::time_point> spinUntilWaiting(const Child& child, std::size_t count,
+                                                  std::string& bytes) {
   for (;;) {
     readWaiting(child.master, bytes);
     const Clock::time_point now = Clock::now();
     if (bytes.size() >= count && waitingForKey(child.pid)) return now;
-    if (millisecondsBetween(child.exec, now) > kGiveUpMilliseconds) return now;
+    if (millisecondsBetween(child.exec, now) > kGiveUpMilliseconds) return std::nullopt;
   }
 }
 
@@ -176,22 +182,28 @@ void takeFirstScreen(Program& program) {
   const Child child = startInTerminal(program.path);
   program.firstScreen = readUntilQuiet(child.master);
   endProgram(child);
+  if (program.firstScreen.empty()) {
+    std::fprintf(stderr, "%s wrote nothing to the terminal\n", program.path.c_str());
+    std::exit(1);
+  }
 }
 
 // One timed start: from the exec to the first wait, its first screen written.
 Run runOnce(const Program& program) {
   const Child child = startInTerminal(program.path);
   std::string screen;
-  const Clock::time_point waiting = spinUntilWaiting(child, program.firstScreen.size(), screen);
+  const std::optional<Clock::time_point> waiting =
+      spinUntilWaiting(child, program.firstScreen.size(), screen);
   Run run;
-  run.firstWaitMs = millisecondsBetween(child.exec, waiting);
+  run.waited = waiting.has_value();
+  if (waiting) run.firstWaitMs = millisecondsBetween(child.exec, *waiting);
   run.sameScreen = screen == program.firstScreen;
   run.peakKb = endProgram(child);
   return run;
 }
 
 void record(Program& program, const Run& run) {
-  if (!run.sameScreen) {
+  if (!run.waited || !run.sameScreen) {
     ++program.strayRuns;
     return;
   }
@@ -207,7 +219,8 @@ T percentile(std::vector<T> values, int percent) {
   return values[index];
 }
 
-void report(const std::vector<Program>& programs, int runs) {
+// Prints the table; false when some run did not show the first screen and wait.
+bool report(const std::vector<Program>& programs, int runs) {
   const Program& floor = programs.front();
   const double floorTime = percentile(floor.firstWaitMs, 50);
   const double floorPeak = static_cast<double>(percentile(floor.peakKb, 50));
@@ -222,11 +235,15 @@ void report(const std::vector<Program>& programs, int runs) {
                 program.path.c_str(), time, percentile(program.firstWaitMs, 10),
                 percentile(program.firstWaitMs, 90), time / floorTime, peak,
                 static_cast<double>(peak) / floorPeak, program.firstScreen.size());
-    if (program.strayRuns > 0) {
-      std::printf("\n%s: %d runs wrote another first screen and were left out\n",
-                  program.path.c_str(), program.strayRuns);
-    }
   }
+  bool allWaited = true;
+  for (const Program& program : programs) {
+    if (program.strayRuns == 0) continue;
+    std::printf("\n%s: %d runs wrote another first screen or did not wait, and were left out\n",
+                program.path.c_str(), program.strayRuns);
+    allWaited = false;
+  }
+  return allWaited;
 }
 
 }  // namespace
@@ -256,6 +273,5 @@ int main(int argc, char** argv) {
       noctilumen::record(program, noctilumen::runOnce(program));
     }
   }
-  noctilumen::report(programs, runs);
-  return 0;
+  return noctilumen::report(programs, runs) ? 0 : 1;
 }
