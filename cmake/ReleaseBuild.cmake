@@ -33,7 +33,8 @@ add_link_options("$<${noctilumen_release}:-ffp-contract=off;-fno-fast-math>")
 
 # A static link wants the archives of every library found from here on. The curses archive does
 # not name the terminfo library it needs, as the shared one does, so it is found here for the
-# curses module to link after it.
+# curses module to link after it. The libraries found are kept in the cache: the switch is
+# chosen when a build directory is made.
 if(NOCTILUMEN_STATIC)
   set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
   find_library(CURSES_EXTRA_LIBRARY tinfo)
@@ -42,8 +43,12 @@ endif()
 # Only the program gets its runtime linked in: tests and benchmarks link shared libraries built
 # against the shared C++ runtime, and two runtimes in one process do not mix.
 function(noctilumen_link_program_runtime)
-  target_link_options(noctilumen PRIVATE "$<${noctilumen_release}:-static-libstdc++;-static-libgcc>")
-  if(NOCTILUMEN_STATIC)
+  target_link_options(noctilumen PRIVATE
+    "$<${noctilumen_release}:-static-libstdc++;-static-libgcc>")
+  if(NOCTILUMEN_STATIC AND NOCTILUMEN_SANITIZE)
+    message(FATAL_ERROR "NOCTILUMEN_STATIC and NOCTILUMEN_SANITIZE do not go together: "
+                        "the sanitizers need the shared C library")
+  elseif(NOCTILUMEN_STATIC)
     target_link_options(noctilumen PRIVATE -static)
   endif()
 endfunction()
