@@ -2,7 +2,11 @@
 // to the terminal for each step, beside the number of cells that the step changes (found by
 // running the same keys on the headless console); the processor time it uses while it waits;
 // the time to its first screen; and its peak memory. Prints a Markdown table.
-// Usage: process_bench [BINARY]
+// Usage: process_bench [--quick] [--term TERM] [--transcript PREFIX] [BINARY]
+//   --quick       without the idle measurements (3 s each), for a short check
+//   --term        the terminal type given to the program (xterm-256color when not given)
+//   --transcript  every byte of each run written to PREFIX.<locale>, to compare builds byte for
+//   byte
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -87,12 +91,19 @@ std::vector<TextScreen> headlessScreens() {
   return face.screens;
 }
 
+struct Options {
+  const char* binary = NOCTILUMEN_BINARY;
+  const char* term = "xterm-256color";
+  const char* transcript = nullptr;
+  bool quick = false;
+};
+
 struct Child {
   pid_t pid = -1;
   int master = -1;
 };
 
-Child startInTerminal(const char* binary, const char* locale) {
+Child startInTerminal(const Options& options, const char* locale) {
   winsize size{};
   size.ws_row = kScreenRows;
   size.ws_col = kScreenColumns;
@@ -103,9 +114,9 @@ Child startInTerminal(const char* binary, const char* locale) {
     std::exit(1);
   }
   if (child.pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", options.term, 1);
     setenv("LC_ALL", locale, 1);
-    execl(binary, binary, static_cast<char*>(nullptr));
+    execl(options.binary, options.binary, static_cast<char*>(nullptr));
     std::perror("exec");
     _exit(127);
   }
@@ -169,38 +180,50 @@ void sendKey(int master, std::string_view key) {
   }
 }
 
-void measure(const char* binary, const char* locale, const std::vector<TextScreen>& screens) {
-  std::printf("\n### %s, LC_ALL=%s\n\n", binary, locale);
+void writeTranscript(const Options& options, const char* locale, const std::string& bytes) {
+  const std::string path = std::string{options.transcript} + "." + locale;
+  std::ofstream file{path, std::ios::binary};
+  file << bytes;
+  if (!file) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
+void measure(const Options& options, const char* locale, const std::vector<TextScreen>& screens) {
+  std::printf("\n### %s, TERM=%s, LC_ALL=%s\n\n", options.binary, options.term, locale);
   const Clock::time_point start = Clock::now();
-  const Child child = startInTerminal(binary, locale);
-  std::string titleBytes;
-  const double firstScreen = millisecondsUntil(child.master, "continue", start, titleBytes);
-  titleBytes += readUntilQuiet(child.master);
-  std::size_t totalBytes = titleBytes.size();
+  const Child child = startInTerminal(options, locale);
+  std::string transcript;
+  const double firstScreen = millisecondsUntil(child.master, "continue", start, transcript);
+  transcript += readUntilQuiet(child.master);
+  std::size_t totalBytes = transcript.size();
   int totalCells = changedCells(screens[0], screens[1]);
   std::printf("| step | cells changed | bytes written |\n|---|---:|---:|\n");
   std::printf("| start -> title | %d | %zu |\n", totalCells, totalBytes);
   long idleAtPrompt = 0;
   long idleAtLine = 0;
   for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-    if (i == 2) idleAtPrompt = idleTicks(child.pid);  // at the first view's prompt
-    if (i == 3) idleAtLine = idleTicks(child.pid);    // at the menu's question
+    if (!options.quick && i == 2) idleAtPrompt = idleTicks(child.pid);  // the first view's prompt
+    if (!options.quick && i == 3) idleAtLine = idleTicks(child.pid);    // the menu's question
     sendKey(child.master, kSteps[i].keys);
-    const std::size_t bytes = readUntilQuiet(child.master).size();
+    const std::string bytes = readUntilQuiet(child.master);
     const int cells = changedCells(screens[i + 1], screens[i + 2]);
-    totalBytes += bytes;
+    transcript += bytes;
+    totalBytes += bytes.size();
     totalCells += cells;
-    std::printf("| %s | %d | %zu |\n", std::string{kSteps[i].what}.c_str(), cells, bytes);
+    std::printf("| %s | %d | %zu |\n", std::string{kSteps[i].what}.c_str(), cells, bytes.size());
   }
   std::printf("| all steps | %d | %zu |\n\n", totalCells, totalBytes);
+  if (options.transcript != nullptr) writeTranscript(options, locale, transcript);
 
   int status = 0;
   rusage usage{};
   wait4(child.pid, &status, 0, &usage);
   close(child.master);
   std::printf("- time to the first screen: %.1f ms\n", firstScreen);
-  std::printf("- processor time while waiting %d s at a prompt: %ld ticks; at a line: %ld ticks\n",
-              kIdleSeconds, idleAtPrompt, idleAtLine);
+  if (!options.quick) {
+    std::printf(
+        "- processor time while waiting %d s at a prompt: %ld ticks; at a line: %ld ticks\n",
+        kIdleSeconds, idleAtPrompt, idleAtLine);
+  }
   std::printf("- peak memory (maxrss): %ld KiB\n", usage.ru_maxrss);
   std::printf("- processor time of the whole run: %.1f ms user, %.1f ms system\n",
               usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3,
@@ -208,17 +231,34 @@ void measure(const char* binary, const char* locale, const std::vector<TextScree
   std::printf("- exit status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
+Options readOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--quick") {
+      options.quick = true;
+    } else if (argument == "--term" && i + 1 < argc) {
+      options.term = argv[++i];
+    } else if (argument == "--transcript" && i + 1 < argc) {
+      options.transcript = argv[++i];
+    } else {
+      options.binary = argv[i];
+    }
+  }
+  return options;
+}
+
 }  // namespace
 }  // namespace noctilumen
 
 int main(int argc, char** argv) {
-  const char* binary = argc > 1 ? argv[1] : NOCTILUMEN_BINARY;
+  const noctilumen::Options options = noctilumen::readOptions(argc, argv);
   const std::vector<noctilumen::TextScreen> screens = noctilumen::headlessScreens();
   if (screens.size() != std::size(noctilumen::kSteps) + 2) {
     std::fprintf(stderr, "the steps no longer match the program's waits\n");
     return 1;
   }
-  noctilumen::measure(binary, "C.UTF-8", screens);
-  noctilumen::measure(binary, "C", screens);
+  noctilumen::measure(options, "C.UTF-8", screens);
+  noctilumen::measure(options, "C", screens);
   return 0;
 }
