@@ -8,7 +8,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -76,24 +75,6 @@ std::string terminalType() {
   return type == nullptr ? std::string{} : std::string{type};
 }
 
-// Reads the terminal's description and refuses one the face cannot draw on, before curses
-// writes a byte to it.
-bool canDrive(std::string& error) {
-  const std::string type = terminalType();
-  int status = 0;
-  if (type.empty() || setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) {
-    error = type.empty() ? std::string{"the terminal type is not set (TERM is empty)"}
-                         : "the terminal type '" + type + "' is not known";
-    return false;
-  }
-  const bool placesCursor = !capability("cup").empty() && !capability("clear").empty();
-  del_curterm(cur_term);
-  if (!placesCursor) {
-    error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
-  }
-  return placesCursor;
-}
-
 class CursesFace : public ConsoleFace {
  public:
   ~CursesFace() override { close({}); }
@@ -113,10 +94,11 @@ class CursesFace : public ConsoleFace {
   void waitForKeyboard();
   void suspend();
   void continueAfterStop();
+  void readWindowSize();
   void adoptWindowSize();
   void paint();
   void drawModel();
-  void drawRow(int modelRow, int terminalRow);
+  void drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow);
   void drawTooSmallMessage();
   void placeCursor();
   void setCursorShown(bool shown);
@@ -139,17 +121,36 @@ class CursesFace : public ConsoleFace {
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last set with curs_set; -1 when not known
   std::deque<std::string> keys_;
+  // The model's rows as last handed to curses, so that a row that did not change is not drawn
+  // again; not valid after curses' own copy was erased, or once the rows shown have moved.
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> drawn_{};
+  bool drawnValid_ = false;
+  int drawnFirstRow_ = 1;
+  cchar_t blank_{};  // every blank looks the same on the black background, whatever its colour
 };
 
-// The handlers go in before curses starts, so that curses installs none of its own.
+// The handlers go in before curses starts, so that curses installs none of its own. A terminal
+// the face cannot draw on is refused before curses has written a byte: curses holds its
+// start-up sequences until its first output, and deleting its screen would write them, so a
+// refused screen is left for the end of the process to free.
 bool CursesFace::start(std::string& error) {
-  if (!canDrive(error)) return false;
+  const std::string type = terminalType();
+  if (type.empty()) {
+    error = "the terminal type is not set (TERM is empty)";
+    return false;
+  }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
   terminal_ = newterm(nullptr, stdout, stdin);
-  if (terminal_ == nullptr) {
+  const bool placesCursor =
+      terminal_ != nullptr && !capability("cup").empty() && !capability("clear").empty();
+  if (!placesCursor) {
+    error = terminal_ == nullptr
+                ? "the terminal type '" + type + "' is not known"
+                : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    terminal_ = nullptr;
+    if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
-    error = "the terminal type '" + terminalType() + "' cannot be used";
     return false;
   }
   started_ = true;
@@ -168,8 +169,12 @@ void CursesFace::open(const TextScreen& screen) {
   typeahead(-1);
   setCursorShown(false);
   setUpColours();
+  const std::array<wchar_t, 2> blank = {static_cast<wchar_t>(kBlank), 0};
+  setcchar(&blank_, blank.data(), A_NORMAL, colours_ ? static_cast<short>(kDefaultColour + 1) : 0,
+           nullptr);
   if (haveFoundModes_) setCrashRestore(restoreBytes(), foundModes_);
-  adoptWindowSize();
+  // The screen is first drawn when the program first waits, with what it shows by then.
+  readWindowSize();
 }
 
 void CursesFace::setUpColours() {
@@ -291,60 +296,78 @@ void CursesFace::continueAfterStop() {
   adoptWindowSize();
 }
 
-// The one place a change of the window's size is answered. What the terminal kept or reflowed
-// of the old screen is not trusted: the next refresh clears it and draws every cell anew.
-void CursesFace::adoptWindowSize() {
-  if (screen_ == nullptr) return;
+void CursesFace::readWindowSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   tooSmall_ = LINES < kLeastRows || COLS < kScreenColumns;
+}
+
+// The one place a change of the window's size is answered. What the terminal kept or reflowed
+// of the old screen is not trusted: the next refresh clears it and draws every cell anew.
+void CursesFace::adoptWindowSize() {
+  if (screen_ == nullptr) return;
+  readWindowSize();
   clearok(curscr, TRUE);
   erase();
-  if (tooSmall_) {
-    drawTooSmallMessage();
-    setCursorShown(false);
-    refresh();
-  } else {
-    paint();
-  }
+  drawnValid_ = false;
+  paint();
 }
 
 void CursesFace::paint() {
-  if (tooSmall_) return;
-  drawModel();
-  placeCursor();
+  if (tooSmall_) {
+    drawTooSmallMessage();
+    setCursorShown(false);
+  } else {
+    drawModel();
+    placeCursor();
+  }
   refresh();
 }
 
 void CursesFace::drawModel() {
   const int first = firstShownRow();
-  for (int row = first; row <= kScreenRows && terminalRowOf(row) >= 0; ++row) {
-    drawRow(row, terminalRowOf(row));
+  if (first != drawnFirstRow_) drawnValid_ = false;
+  drawnFirstRow_ = first;
+  for (int row = first; row <= kScreenRows && row - first < LINES; ++row) {
+    const std::array<Cell, kScreenColumns>& cells = screen_->rowCells(row);
+    std::array<Cell, kScreenColumns>& drawn = drawn_[static_cast<std::size_t>(row - 1)];
+    if (drawnValid_ && cells == drawn) continue;
+    drawRow(cells, row - first);
+    drawn = cells;
   }
+  drawnValid_ = true;
 }
 
-void CursesFace::drawRow(int modelRow, int terminalRow) {
+void CursesFace::drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow) {
   if (unicode_) {
     std::array<cchar_t, kScreenColumns> line{};
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = screen_->cell(modelRow, column);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const Cell& cell = cells[column];
+      if (cell.code == kBlank) {
+        line[column] = blank_;
+        continue;
+      }
       const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
       const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : 0;
-      setcchar(&line[column - 1], glyph.data(), attributesOf(cell.colour), pair, nullptr);
+      setcchar(&line[column], glyph.data(), attributesOf(cell.colour), pair, nullptr);
     }
     mvadd_wchnstr(terminalRow, 0, line.data(), kScreenColumns);
     return;
   }
   std::array<chtype, kScreenColumns> line{};
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    const Cell& cell = screen_->cell(modelRow, column);
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    const Cell& cell = cells[column];
+    if (cell.code == kBlank) {
+      line[column] = ' ' | (colours_ ? COLOR_PAIR(kDefaultColour + 1) : 0);
+      continue;
+    }
     const FallbackGlyph glyph = fallbackGlyph(cell.code);
     const chtype character = glyph.alternateLetter != 0 ? NCURSES_ACS(glyph.alternateLetter)
                                                         : static_cast<unsigned char>(glyph.ascii);
     const chtype colour = colours_ ? COLOR_PAIR((cell.colour & 7) + 1) : 0;
-    line[column - 1] = character | attributesOf(cell.colour) | colour;
+    line[column] = character | attributesOf(cell.colour) | colour;
   }
   mvaddchnstr(terminalRow, 0, line.data(), kScreenColumns);
 }
@@ -375,8 +398,10 @@ void CursesFace::setCursorShown(bool shown) {
 
 int CursesFace::firstShownRow() const {
   if (LINES >= kScreenRows) return 1;
-  const std::string bottom = screen_->rowText(kScreenRows);
-  return bottom.find_first_not_of(static_cast<char>(kBlank)) == std::string::npos ? 1 : 2;
+  const std::array<Cell, kScreenColumns>& bottom = screen_->rowCells(kScreenRows);
+  const bool blank =
+      std::all_of(bottom.begin(), bottom.end(), [](const Cell& c) { return c.code == kBlank; });
+  return blank ? 1 : 2;
 }
 
 // The terminal row (from 0) that shows a model row, or -1 when the window hides it.

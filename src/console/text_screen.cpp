@@ -62,6 +62,11 @@ const Cell& TextScreen::cell(int row, int column) const {
   return cells_[row - 1][column - 1];
 }
 
+const std::array<Cell, kScreenColumns>& TextScreen::rowCells(int row) const {
+  assert(row >= 1 && row <= kScreenRows);
+  return cells_[row - 1];
+}
+
 std::string TextScreen::rowText(int row) const {
   std::string text;
   for (int column = 1; column <= kScreenColumns; ++column) {

@@ -48,6 +48,8 @@ class TextScreen {
   bool cursorVisible() const { return cursorVisible_; }
   // The characters of one row as text (codes as bytes), trailing blanks kept.
   std::string rowText(int row) const;
+  // The cells of one row, columns 1 to 80.
+  const std::array<Cell, kScreenColumns>& rowCells(int row) const;
 
   // Moves the cursor back one cell, to column 80 of the row above from column 1.
   void stepCursorBack();
