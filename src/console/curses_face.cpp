@@ -99,6 +99,7 @@ class CursesFace : public ConsoleFace {
   void paint();
   void drawModel();
   void drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow);
+  cchar_t glyphOf(const Cell& cell) const;
   void drawTooSmallMessage();
   void placeCursor();
   void setCursorShown(bool shown);
@@ -126,7 +127,8 @@ class CursesFace : public ConsoleFace {
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> drawn_{};
   bool drawnValid_ = false;
   int drawnFirstRow_ = 1;
-  cchar_t blank_{};  // every blank looks the same on the black background, whatever its colour
+  // A blank in each colour, made once: most cells of every screen are blank.
+  std::array<cchar_t, 32> blanks_{};
 };
 
 // The handlers go in before curses starts, so that curses installs none of its own. A terminal
@@ -169,9 +171,9 @@ void CursesFace::open(const TextScreen& screen) {
   typeahead(-1);
   setCursorShown(false);
   setUpColours();
-  const std::array<wchar_t, 2> blank = {static_cast<wchar_t>(kBlank), 0};
-  setcchar(&blank_, blank.data(), A_NORMAL, colours_ ? static_cast<short>(kDefaultColour + 1) : 0,
-           nullptr);
+  for (std::size_t colour = 0; colour < blanks_.size(); ++colour) {
+    blanks_[colour] = glyphOf({kBlank, static_cast<std::uint8_t>(colour)});
+  }
   if (haveFoundModes_) setCrashRestore(restoreBytes(), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
@@ -340,18 +342,20 @@ void CursesFace::drawModel() {
   drawnValid_ = true;
 }
 
+cchar_t CursesFace::glyphOf(const Cell& cell) const {
+  const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
+  const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : 0;
+  cchar_t character{};
+  setcchar(&character, glyph.data(), attributesOf(cell.colour), pair, nullptr);
+  return character;
+}
+
 void CursesFace::drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow) {
   if (unicode_) {
     std::array<cchar_t, kScreenColumns> line{};
     for (std::size_t column = 0; column < cells.size(); ++column) {
       const Cell& cell = cells[column];
-      if (cell.code == kBlank) {
-        line[column] = blank_;
-        continue;
-      }
-      const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
-      const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : 0;
-      setcchar(&line[column], glyph.data(), attributesOf(cell.colour), pair, nullptr);
+      line[column] = cell.code == kBlank ? blanks_[cell.colour & 31] : glyphOf(cell);
     }
     mvadd_wchnstr(terminalRow, 0, line.data(), kScreenColumns);
     return;
@@ -359,10 +363,6 @@ void CursesFace::drawRow(const std::array<Cell, kScreenColumns>& cells, int term
   std::array<chtype, kScreenColumns> line{};
   for (std::size_t column = 0; column < cells.size(); ++column) {
     const Cell& cell = cells[column];
-    if (cell.code == kBlank) {
-      line[column] = ' ' | (colours_ ? COLOR_PAIR(kDefaultColour + 1) : 0);
-      continue;
-    }
     const FallbackGlyph glyph = fallbackGlyph(cell.code);
     const chtype character = glyph.alternateLetter != 0 ? NCURSES_ACS(glyph.alternateLetter)
                                                         : static_cast<unsigned char>(glyph.ascii);
