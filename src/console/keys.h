@@ -19,14 +19,12 @@ inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;
 inline constexpr std::uint8_t kPageUp = 73;
 inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kCentre = 76;  // the keypad's 5 without Num Lock
 inline constexpr std::uint8_t kRight = 77;
 inline constexpr std::uint8_t kEnd = 79;
 inline constexpr std::uint8_t kDown = 80;
 inline constexpr std::uint8_t kPageDown = 81;
 inline constexpr std::uint8_t kInsert = 82;
 inline constexpr std::uint8_t kDelete = 83;
-inline constexpr std::uint8_t kShiftTab = 15;
 // A key the PC keyboard has no code for (a sequence the terminal sent that names no key the
 // program knows): still one key.
 inline constexpr std::uint8_t kUnknown = 0;
