@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -142,11 +143,20 @@ EmulatedTerminal::EmulatedTerminal(TerminalOptions options) : options_(std::move
   vterm_screen_reset(screen_, 1);
 }
 
+// Every process of the child's session goes, jobs a shell started included: a test leaves no
+// process behind, whatever it stopped at.
 EmulatedTerminal::~EmulatedTerminal() {
-  if (child_ > 0 && !ending_) {
-    kill(-child_, SIGKILL);
-    kill(child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
+  if (child_ > 0) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const pid_t pid = std::atoi(name.c_str());
+      if (pid != child_ && getsid(pid) == child_) kill(pid, SIGKILL);
+    }
+    if (!ending_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
   }
   if (master_ >= 0) close(master_);
   vterm_free(vterm_);
@@ -257,7 +267,8 @@ std::string EmulatedTerminal::glyphAt(int row, int column) const {
   vterm_screen_get_cell(screen_, {row - 1, column - 1}, &cell);
   if (cell.chars[0] == 0) return " ";
   std::string text;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) text += utf8(cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
+    text += utf8(cell.chars[i]);
   return text;
 }
 

@@ -106,15 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"quitWithoutAlternateScreen", false, true, milliseconds(0), "14\r", 0, kFinished,
                 exited(0)},
         EndCase{"breakAtALine", true, true, milliseconds(0), "1\x03", 0, "*Break*", exited(130)},
-        EndCase{"breakWithoutAlternateScreen", false, true, milliseconds(0), "1\x03", 0,
-                "*Break*", exited(130)},
+        EndCase{"breakWithoutAlternateScreen", false, true, milliseconds(0), "1\x03", 0, "*Break*",
+                exited(130)},
         EndCase{"terminated", true, true, milliseconds(0), "", SIGTERM, "", killedBy(SIGTERM)},
         EndCase{"terminatedWithoutAlternateScreen", false, true, milliseconds(0), "", SIGTERM, "",
                 killedBy(SIGTERM)},
         // A link that delays everything the terminal sends by 0.4 s, and a terminal that never
         // answers: the end is the same, and as quick.
-        EndCase{"quitOnASlowLink", true, true, milliseconds(400), "14\r", 0, kFinished,
-                exited(0)},
+        EndCase{"quitOnASlowLink", true, true, milliseconds(400), "14\r", 0, kFinished, exited(0)},
         EndCase{"quitOnADeafTerminal", true, false, milliseconds(0), "14\r", 0, kFinished,
                 exited(0)}),
     [](const auto& info) { return std::string{info.param.name}; });
