@@ -66,8 +66,7 @@ ExactPosition exactPosition(const testing::ReferenceStar& star) {
   const double ra = std::stod(star.raHours) + std::stod(star.raMinutes) / 60.0;
   const double decRad = dec * pi / 180.0;
   const double raRad = ra * pi / 12.0;
-  return {std::cos(raRad) * std::cos(decRad), std::sin(raRad) * std::cos(decRad),
-          std::sin(decRad)};
+  return {std::cos(raRad) * std::cos(decRad), std::sin(raRad) * std::cos(decRad), std::sin(decRad)};
 }
 
 // Single precision leaves each coordinate within a few units of 2^-24 of the exact value, far

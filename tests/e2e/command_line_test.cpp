@@ -47,8 +47,7 @@ ShellRun runScript(const std::string& script, const std::string& shell = "sh") {
 // "6h 45.1m": whole hours, minutes of time with one decimal and two digits before the point.
 std::string rightAscension(const testing::ReferenceStar& star) {
   char text[32];
-  std::snprintf(text, sizeof text, "%sh %04.1fm", star.raHours.c_str(),
-                std::stod(star.raMinutes));
+  std::snprintf(text, sizeof text, "%sh %04.1fm", star.raHours.c_str(), std::stod(star.raMinutes));
   return text;
 }
 
@@ -73,8 +72,7 @@ std::string expectedListing() {
     char line[160];
     std::snprintf(line, sizeof line, "%3d  %5s  %-19s  %-25s  %-15s  %9s  %8s\n", star.record,
                   star.magnitude.c_str(), star.constellation.c_str(), star.scientificName.c_str(),
-                  star.commonName.c_str(), rightAscension(star).c_str(),
-                  declination(star).c_str());
+                  star.commonName.c_str(), rightAscension(star).c_str(), declination(star).c_str());
     listing += line;
   }
   return listing;

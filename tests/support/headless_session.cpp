@@ -1,6 +1,8 @@
 // Reading the headless screen back as text for comparisons.
 #include "support/headless_session.h"
 
+#include "support/screen_rows.h"
+
 namespace noctilumen::testing {
 
 HeadlessSession::HeadlessSession(std::string_view keys)
@@ -9,11 +11,7 @@ HeadlessSession::HeadlessSession(std::string_view keys)
   console.clearScreen();
 }
 
-std::string HeadlessSession::row(int r) const {
-  std::string text = console.screen().rowText(r);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+std::string HeadlessSession::row(int r) const { return trimmedRow(console.screen(), r); }
 
 std::string HeadlessSession::rows(int first, int last) const {
   std::string text;

@@ -26,8 +26,7 @@ struct ReferenceStar {
 };
 
 inline std::filesystem::path referenceTablePath() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" /
-         "bright-stars.tsv";
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "bright-stars.tsv";
 }
 
 inline std::vector<std::string> tabSeparated(const std::string& line) {
