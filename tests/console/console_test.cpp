@@ -50,22 +50,6 @@ TEST(ReadNumber, EmptyLineIsZero) {
   EXPECT_EQ(s.row(1), "N?");
 }
 
-TEST(LineEditor, BackspaceRemovesTheCharacterBeforeTheCursor) {
-  HeadlessConsole s{
-      "12\x08"
-      "3\r"};
-  EXPECT_EQ(s.console.readNumber("N"), 13.0f);
-  EXPECT_EQ(s.row(1), "N? 13");
-}
-
-TEST(LineEditor, BackspaceOnAnEmptyLineLeavesThePrompt) {
-  HeadlessConsole s{
-      "\x08\x08"
-      "5\r"};
-  EXPECT_EQ(s.console.readNumber("N"), 5.0f);
-  EXPECT_EQ(s.row(1), "N? 5");
-}
-
 TEST(LineEditor, BackspaceStepsBackAcrossAWrappedRow) {
   // "N? " takes 3 columns, so the 78th typed character lands in column 1 of row 2.
   HeadlessConsole s{std::string(78, 'a') + "\x08\x08" + "b\r"};
@@ -74,24 +58,10 @@ TEST(LineEditor, BackspaceStepsBackAcrossAWrappedRow) {
   EXPECT_EQ(s.row(2), "");
 }
 
-TEST(LineEditor, EscapeErasesTheWholeEntry) {
-  HeadlessConsole s{
-      "Sirius\x1b"
-      "Vega\r"};
-  EXPECT_EQ(s.console.readLine("Enter the name of a Star"), "Vega");
-  EXPECT_EQ(s.row(1), "Enter the name of a Star? Vega");
-}
-
 TEST(LineEditor, The256thCharacterIsRefusedWithABeep) {
   HeadlessConsole s{std::string(256, 'a') + "\r"};
   EXPECT_EQ(s.console.readLine("T"), std::string(255, 'a'));
   EXPECT_EQ(s.face.beeps(), 1);
-}
-
-TEST(LineEditor, ExtendedAndControlKeysDoNotEditTheLine) {
-  HeadlessConsole s{keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" +
-                    "ga\r"};
-  EXPECT_EQ(s.console.readLine("T"), "Vega");
 }
 
 TEST(LineEditor, TypingPastColumn80ContinuesOnTheNextRowAndScrolls) {
@@ -119,9 +89,28 @@ TEST(ReadLine, CommaOutsideQuotesAsksAgain) {
   EXPECT_EQ(s.rows(1, 3), "T? a,b\n?Redo from start\nT? \"a,b\"");
 }
 
-TEST(ReadLine, KeepsLetterCaseAndTrimsBlanks) {
-  HeadlessConsole s{"  sIRius  \r"};
-  EXPECT_EQ(s.console.readLine("T"), "sIRius");
+// What the editing keys leave on the prompt's row and in the line handed over: blanks at either
+// end are dropped from the line, not from the row, and letter case is kept.
+TEST(LineEditor, EditingKeysChangeTheRowAndTheLineAlike) {
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* line;
+    const char* row;
+  } cases[] = {
+      {"backspace removes the character before the cursor", "12\b3\r", "13", "T? 13"},
+      {"backspace on an empty line leaves the prompt", "\b\b5\r", "5", "T? 5"},
+      {"escape erases the whole entry", "Sirius\x1bVega\r", "Vega", "T? Vega"},
+      {"extended and control keys do not edit",
+       keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" + "ga\r", "Vega",
+       "T? Vega"},
+      {"blanks at either end", "  sIRius  \r", "sIRius", "T?   sIRius"},
+  };
+  for (const auto& c : cases) {
+    HeadlessConsole s{c.keys};
+    EXPECT_EQ(s.console.readLine("T"), c.line) << c.what;
+    EXPECT_EQ(s.row(1), c.row) << c.what;
+  }
 }
 
 TEST(Keys, PollKeyReturnsAtOnceWithoutAKey) {

@@ -1,6 +1,8 @@
 // Reading the headless screen back as text for comparisons.
 #include "support/headless_console.h"
 
+#include "support/screen_rows.h"
+
 namespace noctilumen::testing {
 
 HeadlessConsole::HeadlessConsole(std::string_view keys) : face(keys), console(face) {
@@ -8,11 +10,7 @@ HeadlessConsole::HeadlessConsole(std::string_view keys) : face(keys), console(fa
   console.clearScreen();
 }
 
-std::string HeadlessConsole::row(int r) const {
-  std::string text = console.screen().rowText(r);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+std::string HeadlessConsole::row(int r) const { return trimmedRow(console.screen(), r); }
 
 std::string HeadlessConsole::rows(int first, int last) const {
   std::string text;
