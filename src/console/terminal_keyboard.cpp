@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <string>
 
 #include "console/terminal_signals.h"
 
@@ -56,26 +55,6 @@ TerminalKeyboard::Wait TerminalKeyboard::waitForInput() {
   if (result == 0) return Wait::timedOut;
   if (input.revents & POLLIN) return Wait::input;
   return Wait::ended;
-}
-
-std::optional<CursorPosition> TerminalKeyboard::awaitCursorReport(
-    std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::string bytes;
-  for (;;) {
-    if (const auto position = findCursorReport(bytes)) return position;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
-    pollfd input{fd_, POLLIN, 0};
-    const int result = poll(&input, 1, static_cast<int>(left.count()));
-    if (result < 0 && errno == EINTR) continue;
-    if (result <= 0 || !(input.revents & POLLIN)) return std::nullopt;
-    std::array<char, 64> chunk{};
-    const ssize_t count = read(fd_, chunk.data(), chunk.size());
-    if (count <= 0) return std::nullopt;
-    bytes.append(chunk.data(), static_cast<std::size_t>(count));
-  }
 }
 
 }  // namespace noctilumen

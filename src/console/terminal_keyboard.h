@@ -4,10 +4,8 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <vector>
 
-#include "console/face_text.h"
 #include "console/key_decoding.h"
 
 namespace noctilumen {
@@ -29,9 +27,6 @@ class TerminalKeyboard {
   Wait waitForInput();
   // The escape delay passed: a key half sent ends here.
   void expire(std::vector<DecodedInput>& out) { decoder_.expire(out); }
-  // Waits up to `timeout` for the terminal's answer to a cursor position request; the bytes
-  // before it are dropped.
-  std::optional<CursorPosition> awaitCursorReport(std::chrono::milliseconds timeout);
 
  private:
   int fd_;
