@@ -2,7 +2,6 @@
 // codes, Enter and Backspace to their PC codes, escape sequences to the PC's scan codes.
 #include "console/key_decoding.h"
 
-#include <array>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -12,6 +11,8 @@
 
 namespace noctilumen {
 namespace {
+
+using keys::NamedKey;
 
 constexpr std::uint8_t kEscapeByte = 0x1B;
 constexpr std::uint8_t kCtrlZ = 26;
@@ -71,47 +72,6 @@ std::uint8_t altScanCode(std::uint8_t c) {
   }
 }
 
-// The keys escape sequences name, and their scan codes alone and with Shift, Ctrl or Alt.
-enum class NamedKey {
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
-  f12,
-  home,
-  up,
-  pageUp,
-  left,
-  centre,
-  right,
-  end,
-  down,
-  pageDown,
-  insert,
-  del,
-  backTab,
-};
-
-struct ScanCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<ScanCodes, 24> kScanCodes = {{
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
-    {76, 76, 143, 0},   {77, 77, 116, 157}, {79, 79, 117, 159},   {80, 80, 145, 160},
-    {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},   {15, 15, 148, 165},
-}};
-
 // xterm's modifier parameter: 1 plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
 struct Modifiers {
   bool shift = false, alt = false, ctrl = false;
@@ -123,7 +83,7 @@ Modifiers modifiersOf(int parameter, bool altHeld) {
 }
 
 DecodedInput namedKey(NamedKey key, Modifiers modifiers) {
-  const ScanCodes& codes = kScanCodes[static_cast<std::size_t>(key)];
+  const keys::ScanCodes& codes = keys::scanCodesOf(key);
   if (modifiers.alt) return extendedKey(codes.alt);
   if (modifiers.ctrl) return extendedKey(codes.ctrl);
   if (modifiers.shift) return extendedKey(codes.shift);
