@@ -81,6 +81,10 @@ std::string Console::readEditedLine(std::string_view prompt) {
   for (;;) {
     face_.present();
     const std::string key = face_.nextKey(true);
+    if (key == keys::extended(keys::kForeignCharacter)) {
+      face_.beep();  // a character the line cannot hold
+      continue;
+    }
     if (key.size() != 1) continue;  // extended keys do not edit the line
     const auto code = static_cast<std::uint8_t>(key[0]);
     if (code == keys::kEnter) break;

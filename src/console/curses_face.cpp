@@ -255,9 +255,6 @@ void CursesFace::take(const std::vector<DecodedInput>& inputs) {
           ::beep();
         }
         break;
-      case DecodedInput::Kind::beep:
-        ::beep();
-        break;
       case DecodedInput::Kind::suspend:
         suspend();
         break;

@@ -29,9 +29,10 @@ DecodedInput characterKey(std::uint8_t code) {
 }
 DecodedInput extendedKey(std::uint8_t scanCode) { return keyInput(keys::extended(scanCode)); }
 DecodedInput unknownKey() { return extendedKey(keys::kUnknown); }
-DecodedInput beepInput() { return {DecodedInput::Kind::beep, {}}; }
+DecodedInput foreignKey() { return extendedKey(keys::kForeignCharacter); }
 
 DecodedInput asciiKey(std::uint8_t byte) {
+  if (byte == 0) return extendedKey(keys::kCtrlTwo);
   if (byte == kLineFeed || byte == keys::kEnter) return characterKey(keys::kEnter);
   if (byte == kDeleteByte || byte == keys::kBackspace) return characterKey(keys::kBackspace);
   if (byte == kCtrlZ) return {DecodedInput::Kind::suspend, {}};
@@ -267,7 +268,7 @@ void KeyDecoder::expire(std::vector<DecodedInput>& out) {
     case State::ground:
       units_.clear();
       utf8_.interrupt(units_);
-      if (!units_.empty()) finish(beepInput(), out);
+      if (!units_.empty()) finish(alt_ ? unknownKey() : foreignKey(), out);
       alt_ = false;
       break;
     case State::escape:
@@ -294,7 +295,7 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
   if (byte == kEscapeByte) {
     units_.clear();
     utf8_.interrupt(units_);
-    if (!units_.empty()) finish(beepInput(), out);
+    if (!units_.empty()) finish(foreignKey(), out);
     state_ = State::escape;
     return;
   }
@@ -302,7 +303,7 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
   utf8_.feed(byte, units_);
   for (const Utf8Unit& unit : units_) {
     if (unit.kind == Utf8Unit::Kind::invalid) {
-      finish(beepInput(), out);
+      finish(alt_ ? unknownKey() : foreignKey(), out);
     } else if (alt_) {
       const bool ascii = unit.character < 128;
       finish(extendedKey(ascii ? altScanCode(static_cast<std::uint8_t>(unit.character))
@@ -313,7 +314,7 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
     } else if (const auto code = unicodeToCp437(unit.character)) {
       finish(characterKey(*code), out);
     } else {
-      finish(beepInput(), out);
+      finish(foreignKey(), out);
     }
   }
 }

@@ -7,7 +7,9 @@
 // - the Linux console's F1 to F5: Escape, '[', '[', one letter;
 // - Escape followed by any other key within the escape delay: that key with Alt held.
 // Keys the PC keyboard names come out with its scan codes; any other sequence is one unknown
-// extended key. A lone Escape is the Escape key once the escape delay has passed (expire).
+// extended key. A character the PC character set lacks, and bytes that are no UTF-8, are one
+// foreign-character key each. A lone Escape is the Escape key once the escape delay has passed
+// (expire).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,6 @@ namespace noctilumen {
 struct DecodedInput {
   enum class Kind {
     key,      // `key` holds the program's key text
-    beep,     // a character the PC character set lacks, or a malformed sequence
     suspend,  // Ctrl+Z: the user asks to suspend the program
   };
   Kind kind;

@@ -81,6 +81,12 @@ inline constexpr std::uint8_t kLeft = scanCodesOf(NamedKey::left).plain;
 // A key the PC keyboard has no code for (a sequence the terminal sent that names no key the
 // program knows): still one key.
 inline constexpr std::uint8_t kUnknown = 0;
+// A character the PC character set lacks (the euro sign, a Cyrillic letter), or bytes that are
+// no character of the terminal's encoding: a key that ends "Press any key", but none that can
+// be typed into a line. 255 is a code no PC key gives.
+inline constexpr std::uint8_t kForeignCharacter = 255;
+// What the PC keyboard gives for Ctrl+2 (Ctrl+@), which a terminal sends as byte 0.
+inline constexpr std::uint8_t kCtrlTwo = 3;
 
 inline std::string extended(std::uint8_t scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};

@@ -1,0 +1,42 @@
+// "Press any key" means any key: characters the PC character set lacks, and bytes that are no
+// character of the terminal's encoding, end it as every other key does; in a line they are
+// refused and nothing of them is typed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_expectations.h"
+#include "tmux_session.h"
+
+namespace noctilumen::e2e {
+namespace {
+
+TEST(AnyKey, CharactersOutsideTheSetEndEachPromptAndTypeNothingInALine) {
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("€");
+  ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
+  session.typeText("ж");
+  ASSERT_TRUE(session.waitForScreen(showsSky)) << session.dump();
+  session.typeText("ø");
+  ASSERT_TRUE(session.waitForScreen(showsMenu)) << session.dump();
+  session.typeText("1€4ж");
+  ASSERT_TRUE(session.waitForRow(19, kActionQuestion + " 14")) << session.dump();
+  session.typeText("\r");
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
+}
+
+TEST(AnyKey, ALatin1ByteEndsThePromptWhereTheEncodingIsAscii) {
+  TmuxSession session({.locale = "C"});
+  ASSERT_TRUE(session.waitForRow(kTitleRow, kTitle, kTitleColumn)) << session.dump();
+  session.sendKeys({"-H", "e9"});  // e acute in Latin-1: no UTF-8, and no ASCII
+  ASSERT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
+  session.sendKeys({"-H", "e9", "61"});  // then a letter at once: both are keys
+  ASSERT_TRUE(session.waitForScreen(showsMenu)) << session.dump();
+  session.typeText("14\r");
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
+}
+
+}  // namespace
+}  // namespace noctilumen::e2e
