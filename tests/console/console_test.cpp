@@ -88,9 +88,8 @@ TEST(LineEditor, The256thCharacterIsRefusedWithABeep) {
   EXPECT_EQ(s.face.beeps(), 1);
 }
 
-TEST(LineEditor, ExtendedAndControlKeysDoNotEditTheLine) {
-  HeadlessSession s{keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" +
-                    "ga\r"};
+TEST(LineEditor, ExtendedKeysDoNotEditTheLine) {
+  HeadlessSession s{keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "ga\r"};
   EXPECT_EQ(s.console.readLine("T"), "Vega");
 }
 

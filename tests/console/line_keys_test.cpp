@@ -45,5 +45,27 @@ TEST(LineKeys, CharactersOutsideTheSetAreRefusedWithABeep) {
   });
 }
 
+// A Tab and the other control characters are character keys: each is stored where it was typed
+// and shown in one cell as its glyph (code 9 is the ring, 1 the smiling face); the item and
+// number rules read a Tab as a blank.
+TEST(LineKeys, ControlCharactersAreStoredAndShownWhereTyped) {
+  expectLines({
+      {"a Tab inside a name stays in it", "sir\tius", "sir\tius", "T? sir\tius", 0},
+      {"Tabs around an item are blanks", "\tVega\t", "Vega", "T? \tVega\t", 0},
+      {"Ctrl+A and Ctrl+_", "a\001\037b", "a\001\037b", "T? a\001\037b", 0},
+      {"Backspace removes a Tab like any character", "ab\t\bc", "abc", "T? abc", 0},
+      {"Escape erases Tabs too", "\t\tx\033y", "y", "T? y", 0},
+      {"a Tab counts towards the 255", std::string(253, 'a') + "\tbc",
+       std::string(253, 'a') + "\tb", "T? " + std::string(77, 'a'), 1},
+  });
+}
+
+TEST(LineKeys, TabsInANumberAreBlanks) {
+  HeadlessSession s{"1\t2\t\r"};
+  EXPECT_EQ(s.console.readNumber("N"), 12.0f);
+  EXPECT_EQ(s.codeAt(1, 5), '\t');
+  EXPECT_EQ(s.codeAt(1, 6), '2');
+}
+
 }  // namespace
 }  // namespace noctilumen

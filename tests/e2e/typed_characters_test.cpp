@@ -1,6 +1,7 @@
-// "Press any key" means any key: characters the PC character set lacks, and bytes that are no
-// character of the terminal's encoding, end it as every other key does; in a line they are
-// refused and nothing of them is typed.
+// Characters typed in a real terminal. "Press any key" means any key: characters the PC
+// character set lacks, and bytes that are no character of the terminal's encoding, end it as
+// every other key does; in a line they are refused and nothing of them is typed. A Tab in a
+// line is a character of the line, shown as its glyph.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,7 @@
 namespace noctilumen::e2e {
 namespace {
 
-TEST(AnyKey, CharactersOutsideTheSetEndEachPromptAndTypeNothingInALine) {
+TEST(TypedCharacters, CharactersOutsideTheSetEndEachPromptAndTypeNothingInALine) {
   TmuxSession session;
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.typeText("€");
@@ -27,7 +28,7 @@ TEST(AnyKey, CharactersOutsideTheSetEndEachPromptAndTypeNothingInALine) {
   EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
 }
 
-TEST(AnyKey, ALatin1ByteEndsThePromptWhereTheEncodingIsAscii) {
+TEST(TypedCharacters, ALatin1ByteEndsThePromptWhereTheEncodingIsAscii) {
   TmuxSession session({.locale = "C"});
   ASSERT_TRUE(session.waitForRow(kTitleRow, kTitle, kTitleColumn)) << session.dump();
   session.sendKeys({"-H", "e9"});  // e acute in Latin-1: no UTF-8, and no ASCII
@@ -36,6 +37,19 @@ TEST(AnyKey, ALatin1ByteEndsThePromptWhereTheEncodingIsAscii) {
   ASSERT_TRUE(session.waitForScreen(showsMenu)) << session.dump();
   session.typeText("14\r");
   EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
+}
+
+TEST(TypedCharacters, ATabInANameIsPartOfItAndShowsAsItsGlyph) {
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("   ");
+  ASSERT_TRUE(session.waitForScreen(showsMenu)) << session.dump();
+  session.typeText("1\r");
+  ASSERT_TRUE(session.waitForText("Enter the name of a Star?")) << session.dump();
+  session.sendKeys({"s", "i", "r", "Tab", "i", "u", "s"});
+  ASSERT_TRUE(session.waitForText("Star? sir\u25CBius")) << session.dump();
+  session.typeText("\r");
+  EXPECT_TRUE(session.waitForText("Unable to locate the star as named.")) << session.dump();
 }
 
 }  // namespace
