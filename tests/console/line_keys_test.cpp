@@ -8,12 +8,12 @@
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "support/headless_session.h"
+#include "support/headless_console.h"
 
 namespace noctilumen {
 namespace {
 
-using testing::HeadlessSession;
+using testing::HeadlessConsole;
 
 const std::string kForeign = keys::extended(keys::kForeignCharacter);
 
@@ -28,7 +28,7 @@ struct LineCase {
 void expectLines(const std::vector<LineCase>& cases) {
   for (const LineCase& test : cases) {
     SCOPED_TRACE(test.name);
-    HeadlessSession s{test.keys + "\r"};
+    HeadlessConsole s{test.keys + "\r"};
     EXPECT_EQ(s.console.readLine("T"), test.line);
     EXPECT_EQ(s.row(1), test.row);
     EXPECT_EQ(s.face.beeps(), test.beeps);
@@ -61,7 +61,7 @@ TEST(LineKeys, ControlCharactersAreStoredAndShownWhereTyped) {
 }
 
 TEST(LineKeys, TabsInANumberAreBlanks) {
-  HeadlessSession s{"1\t2\t\r"};
+  HeadlessConsole s{"1\t2\t\r"};
   EXPECT_EQ(s.console.readNumber("N"), 12.0f);
   EXPECT_EQ(s.codeAt(1, 5), '\t');
   EXPECT_EQ(s.codeAt(1, 6), '2');
