@@ -181,6 +181,66 @@ TEST(KeyDecoding, SequencesNoPcKeyMatchesAreOneUnknownKeyEach) {
   });
 }
 
+// Terminal strings are no keys: an answer, a title or control text pasted is dropped whole,
+// and what follows it counts. ST is ESC \\ or the eight-bit 0x9C (raw, or U+009C in UTF-8).
+TEST(KeyDecoding, TerminalStringsAreReadWholeAndDropped) {
+  const std::string ring = "\x1B]0;a title\x07";
+  expectDecoded({
+      {"OSC ended by BEL", ring + "a", {key('a')}},
+      {"OSC ended by ESC \\",
+       "\x1B]0;a title\x1B\\"
+       "a",
+       {key('a')}},
+      {"DCS, SOS, PM and APC",
+       "\x1BP1$r0m\x1B\\\x1BXs\x1B\\\x1B^p\x1B\\\x1B_a\x1B\\"
+       "b",
+       {key('b')}},
+      {"keys on both sides", "1" + ring + "2", {key('1'), key('2')}},
+      {"eight-bit OSC and ST",
+       "\x9D"
+       "0;t\x9C"
+       "a",
+       {key('a')}},
+      {"eight-bit DCS, SOS, PM and APC",
+       "\x90x\x9C\x98x\x9C\x9Ex\x07\x9Fx\x9C"
+       "b",
+       {key('b')}},
+      {"the same as UTF-8 characters",
+       "\xC2\x9D"
+       "0;t\xC2\x9C"
+       "a",
+       {key('a')}},
+      {"a title with a character whose UTF-8 holds 0x9C",
+       "\x1B]2;\xC5\x9C\x07"
+       "a",
+       {key('a')}},
+      {"Escape and a key ends the string, the key counts", "\x1B]0;t\x1B[A", {extended(72)}},
+      {"a string the terminal leaves open ends with the pause", "\x1B]0;no end", {}},
+      {"a string that never ends", "\x1B]" + std::string(1 << 20, 'x'), {}},
+      {"a stray ST is nothing",
+       "\x9C"
+       "a",
+       {key('a')}},
+      {"another C1 control is no character of the set", "\x85", {foreign}},
+      {"eight-bit CSI and SS3 keys",
+       "\x9B"
+       "A\xC2\x9B"
+       "B\x8FP",
+       {extended(72), extended(80), extended(59)}},
+  });
+}
+
+// Escape and a string's letter alone, with nothing after it within the escape delay, is Alt
+// with that letter.
+TEST(KeyDecoding, AStringsLetterAloneIsAnAltKey) {
+  expectDecoded({
+      {"Alt+]", "\x1B]", {extended(27)}},
+      {"Alt+P", "\x1BP", {extended(25)}},
+      {"Alt+X", "\x1BX", {extended(45)}},
+      {"Alt+^ and Alt+_, which have no PC code", "\x1B^", {unknown}},
+  });
+}
+
 TEST(KeyDecoding, AKeyHalfSentWaitsForItsRestOrTheDelay) {
   KeyDecoder decoder;
   std::vector<DecodedInput> out;
