@@ -1,7 +1,7 @@
 // Characters typed in a real terminal. "Press any key" means any key: characters the PC
 // character set lacks, and bytes that are no character of the terminal's encoding, end it as
 // every other key does; in a line they are refused and nothing of them is typed. A Tab in a
-// line is a character of the line, shown as its glyph.
+// line is a character of the line, shown as its glyph. Terminal strings pasted are no keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,20 @@ TEST(TypedCharacters, ATabInANameIsPartOfItAndShowsAsItsGlyph) {
   ASSERT_TRUE(session.waitForText("Star? sir\u25CBius")) << session.dump();
   session.typeText("\r");
   EXPECT_TRUE(session.waitForText("Unable to locate the star as named.")) << session.dump();
+}
+
+// If a string were a key, or typed text, the "7" would reach the menu's line ("714" is no
+// action) or the string's text would: only when both strings are dropped does Quit end the run.
+TEST(TypedCharacters, PastedTerminalStringsAreNoKeysAtAPromptOrInALine) {
+  const std::string title = "\x1B]0;a title\x07";
+  const std::string request = "\x1BP1$r0m\x1B\\";
+  TmuxSession session;
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("  ");
+  ASSERT_TRUE(session.waitForScreen(showsSky)) << session.dump();
+  session.typeText(title + "7");
+  session.typeText("1" + request + "4" + title + "\r");
+  EXPECT_EQ(session.waitForEnding(), Ending::exited(0)) << session.dump();
 }
 
 }  // namespace
