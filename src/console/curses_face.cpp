@@ -17,7 +17,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -121,7 +120,6 @@ class CursesFace : public ConsoleFace {
   bool colours_ = false;
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last set with curs_set; -1 when not known
-  std::deque<std::string> keys_;
   // The model's rows as last handed to curses, so that a row that did not change is not drawn
   // again; not valid after curses' own copy was erased, or once the rows shown have moved.
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> drawn_{};
@@ -196,18 +194,16 @@ std::string CursesFace::nextKey(bool wait) {
   for (;;) {
     answerSignals();
     takeInput();
-    if (!tooSmall_ && !keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    // Nothing more waits: the keys refused since the last wait beep once.
+    if (keyboard_.queue().takeBeep()) ::beep();
     if (!wait) return {};
     waitForKeyboard();
   }
 }
 
 void CursesFace::beep() {
-  if (started_) ::beep();
+  if (started_) keyboard_.queue().noteRefusal();
 }
 
 void CursesFace::close(std::string_view lastWords) {
@@ -248,11 +244,11 @@ void CursesFace::take(const std::vector<DecodedInput>& inputs) {
     switch (input.kind) {
       case DecodedInput::Kind::key:
         if (!tooSmall_) {
-          keys_.push_back(input.key);
+          keyboard_.queue().push(input.key);
         } else if (input.key == std::string(1, keys::kBreak)) {
           throw BreakWhileHidden{};
         } else {
-          ::beep();
+          keyboard_.queue().noteRefusal();
         }
         break;
       case DecodedInput::Kind::suspend:
