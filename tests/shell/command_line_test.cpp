@@ -1,5 +1,5 @@
-// The command line: one option at most, anything else refused in one line; the help and
-// version texts.
+// The command line: one option at most, or --keys and its file with --every; anything else
+// refused in one line; the help and version texts.
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
