@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "console/maths.h"
 #include "console/numbers.h"
 #include "sky/redraw_sky.h"
 
@@ -102,9 +103,9 @@ void turnSky(ProgramState& state) {
   const float angle = degreesToRadians(degrees, state.pi);
   ViewTransform& t = state.viewTransform;
   setIdentity(t);
-  t.at(command.p, command.p) = std::cos(angle);
+  t.at(command.p, command.p) = cosine(angle);
   t.at(command.q, command.q) = t.at(command.p, command.p);
-  const float s = std::sin(angle);
+  const float s = sine(angle);
   t.at(command.p, command.q) = command.sineNegated ? -s : s;
   t.at(command.q, command.p) = -t.at(command.p, command.q);
   redrawSky(state);
