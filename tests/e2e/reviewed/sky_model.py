@@ -628,6 +628,10 @@ CASES = [
     ("menu_wrong_entries", "The menu after the entries 0, abc and 15", "xyz0\rabc\r15\r"),
     ("long_paste", "Forty small turns right and up in one paste, then the common names",
      "xy" + "".join("z9\r2.5\r" if i % 3 == 0 else "z10\r1\r" for i in range(40)) + "z4\r"),
+    ("last_bit_left", "13.750551 degrees left: Rigel at column 35, on the last bit of the sine",
+     "xyz8\r13.750551\r"),
+    ("last_bit_up", "15.966224 degrees up: Sirius at row 14, on the last bit of the sine",
+     "xyz10\r15.966224\r"),
 ]
 
 
