@@ -14,14 +14,17 @@ namespace {
 constexpr int kByteBufferSize = 4096;
 
 // The page's script defines these functions on the module object before the program starts.
+// Their bodies are JavaScript, which the C++ formatting would spoil.
+// clang-format off
 EM_JS(void, pageShowScreen,
       (const std::uint32_t* cells, int count, int cursorRow, int cursorColumn, int cursorShown), {
-        Module.showScreen(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), cursorRow,
-                          cursorColumn, cursorShown != = 0);
-      });
+  Module.showScreen(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), cursorRow, cursorColumn,
+                    cursorShown !== 0);
+});
 EM_JS(void, pageBeep, (), { Module.beep(); });
-EM_JS(void, pageShowEnd, (int status, const char* lastWords),
-      { Module.showEnd(status, UTF8ToString(lastWords)); });
+EM_JS(void, pageShowEnd, (int status, const char* lastWords), {
+  Module.showEnd(status, UTF8ToString(lastWords));
+});
 // The bytes the page holds now, at most `size` of them, into `buffer`; 0 when none.
 EM_JS(int, pageTakeBytes, (char* buffer, int size), {
   const bytes = Module.takeBytes(size);
@@ -35,6 +38,7 @@ EM_ASYNC_JS(int, pageAwaitBytes, (char* buffer, int size), {
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
+// clang-format on
 
 }  // namespace
 

@@ -9,19 +9,39 @@ var Module = (function () {
   const screen = document.getElementById("screen");
   const end = document.getElementById("end");
 
-  // One span for each cell, in rows of their own, so that the text reads row by row.
+  // The program's code is fetched and compiled while the rest of the page loads. A page opened
+  // from a file leaves the loading to the compiled program's script, which has its own way for
+  // browsers that allow it.
+  const compiling = location.protocol === "file:" ? null : compileProgram();
+  function compileProgram() {
+    const response = fetch("noctilumen.wasm", { credentials: "same-origin" });
+    // A server that does not send the WebAssembly type defeats compiling as it arrives.
+    return WebAssembly.compileStreaming(response).catch(() =>
+        response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  }
+  function instantiateWasm(imports, receive) {
+    compiling.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)));
+    return {};
+  }
+
+  // One span for each cell, in rows of their own, so that the text reads row by row. They start
+  // as the program's blank screen, a blank in white, so that only what it writes is touched.
+  const kBlankCell = 7 << 24 | 0x20;
   const cells = [];
+  const blankRow = document.createElement("div");
+  for (let column = 0; column < kColumns; ++column) {
+    const cell = document.createElement("span");
+    cell.className = "f7";
+    cell.textContent = " ";
+    blankRow.appendChild(cell);
+  }
   for (let row = 0; row < kRows; ++row) {
-    const line = document.createElement("div");
-    for (let column = 0; column < kColumns; ++column) {
-      const cell = document.createElement("span");
-      cell.textContent = " ";
-      line.appendChild(cell);
-      cells.push(cell);
-    }
+    const line = blankRow.cloneNode(true);
+    cells.push(...line.children);
     screen.appendChild(line);
   }
-  const shown = new Uint32Array(kRows * kColumns).fill(0xffffffff);
+  const shown = new Uint32Array(kRows * kColumns).fill(kBlankCell);
   let cursorCell = null;
   let firstScreen = true;
 
@@ -144,5 +164,7 @@ var Module = (function () {
     send(Array.from(encoder.encode(text)));
   });
 
-  return { showScreen, beep, showEnd, bytesArrived, takeBytes };
+  const module = { showScreen, beep, showEnd, bytesArrived, takeBytes };
+  if (compiling) module.instantiateWasm = instantiateWasm;
+  return module;
 })();

@@ -152,7 +152,8 @@ class PageTest:
                 want, got = text[row][column], line[column]
                 if want == " " and got in " \u00a0":
                     continue  # blanks are compared as blanks only
-                letter = COLOUR_LETTERS.get(classes[column], "?" + classes[column])
+                style = classes[column].replace(" cursor", "")
+                letter = COLOUR_LETTERS.get(style, "?" + style)
                 if got != want or letter != colours[row][column]:
                     found.append(f"row {row + 1}, column {column + 1}: {got!r} {letter}, "
                                  f"not {want!r} {colours[row][column]}")
@@ -187,6 +188,16 @@ class PageTest:
             return False
         return True
 
+    def check_cursor(self, row, column, what):
+        found = self.driver.script("""
+const cells = [...document.querySelectorAll('#screen > div > span')];
+return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter(i => i >= 0);""")
+        want = [(row - 1) * COLUMNS + column - 1]
+        if found != want:
+            self.fail(f"{what}: the cursor is at cell(s) {found}, not {want}")
+        else:
+            print(f"ok: {what}")
+
     def wait_for_end(self, status, what):
         def ended():
             return self.driver.script("return document.body.dataset.exitStatus || null")
@@ -214,6 +225,16 @@ class PageTest:
             "return performance.getEntriesByName('noctilumen-first-screen')[0].startTime")
         self.first_screen_times.append(milliseconds)
         return True
+
+    def measure_uncached(self, loads):
+        """Loads the page `loads` times with the browser's cache off: every file fetched again."""
+        self.driver.command("POST", "/goog/cdp/execute",
+                            {"cmd": "Network.setCacheDisabled", "params": {"cacheDisabled": True}})
+        for _ in range(loads):
+            self.start()
+        self.driver.command("POST", "/goog/cdp/execute",
+                            {"cmd": "Network.setCacheDisabled", "params": {"cacheDisabled": False}})
+        return self.first_screen_times[-loads:]
 
     def run(self):
         # The title and the introduction pass; the first view; a search for Sirius.
@@ -244,10 +265,12 @@ class PageTest:
             self.driver.press(F1)
             if self.wait_for_reviewed("first_view"):
                 self.driver.type_text("z1\r")
-                self.wait_for_text(23, 1, "Enter the name of a Star?", "the search's question")
+                if self.wait_for_text(23, 1, "Enter the name of a Star?", "the search's question"):
+                    self.check_cursor(23, 27, "the cursor after the question and its blank")
                 self.driver.press((CONTROL, "c"))
                 if self.wait_for_text(23, 1, "*Break*", "the break"):
                     self.wait_for_end(130, "Ctrl+C")
+        self.measure_uncached(5)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -281,8 +304,11 @@ def main():
     finally:
         driver.quit()
         server.shutdown()
-    times = ", ".join(f"{t:.1f}" for t in test.first_screen_times)
-    print(f"first screen after navigation: {times} ms")
+    def listed(times):
+        return ", ".join(f"{t:.1f}" for t in times) + " ms"
+    print(f"first screen after navigation: {listed(test.first_screen_times[:1])} for the first "
+          f"load in a fresh browser, {listed(test.first_screen_times[1:-5])} from the cache, "
+          f"{listed(test.first_screen_times[-5:])} uncached")
     if test.failures:
         print(f"{test.failures} failed")
         return 1
