@@ -61,7 +61,8 @@ class WebDriver:
         self.wait_until(self.ready, "chromedriver to start")
         arguments = ["--headless", "--disable-gpu", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--user-data-dir={self.profile}"]
+                     "--disable-sync", "--disable-dev-shm-usage",
+                     f"--user-data-dir={self.profile}"]
         if os.geteuid() == 0:
             arguments.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
         capabilities = {"capabilities": {"alwaysMatch": {
