@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "console/maths.h"
 #include "console/numbers.h"
 #include "sky/redraw_sky.h"
 
