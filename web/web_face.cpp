@@ -71,18 +71,14 @@ void WebFace::beep() { pageBeep(); }
 
 void WebFace::showEnd(int exitStatus) const { pageShowEnd(exitStatus, lastWords_.c_str()); }
 
-// Characters the PC lacks beep, as in a terminal; Ctrl+Z has no job control to stop.
+// Ctrl+Z has no job control to stop in a page: it is dropped.
 void WebFace::takeBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   std::vector<DecodedInput> inputs;
   for (char byte : bytes) decoder_.feed(static_cast<std::uint8_t>(byte), inputs);
   decoder_.expire(inputs);
   for (DecodedInput& input : inputs) {
-    if (input.kind == DecodedInput::Kind::key) {
-      keys_.push_back(std::move(input.key));
-    } else if (input.kind == DecodedInput::Kind::beep) {
-      beep();
-    }
+    if (input.kind == DecodedInput::Kind::key) keys_.push_back(std::move(input.key));
   }
 }
 
