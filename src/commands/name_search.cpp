@@ -17,7 +17,6 @@ constexpr int kMessageRow = 22;
 constexpr int kQuestionRow = 23;
 // Columns 1 to 79 of the question row hold the previous attempt.
 constexpr std::size_t kQuestionWidth = 79;
-constexpr float kConstellationAction = 3.0f;
 
 struct Search {
   std::string_view prompt;
@@ -55,6 +54,8 @@ std::string askForName(Console& console, std::string_view prompt) {
 
 // Centres the first star that matches; notFound stays 1 when none does.
 void scanCatalogue(ProgramState& state, const Search& search, const std::string& searchText) {
+  // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
+  // NOLINTNEXTLINE(cert-flp30-c)
   for (float i = 1.0f; i <= state.starCount; i = i + 1.0f) {
     const int star = roundToInteger(i);
     if (search.matches(state.catalogue, star, searchText)) {
@@ -96,7 +97,7 @@ void findConstellation(ProgramState& state) {
 // as typed, so designations such as "q Car" keep their lower-case letter.
 void capitaliseSearchText(std::string& searchText, float actionNumber) {
   if (searchText.empty()) return;
-  const bool starName = actionNumber != kConstellationAction;
+  const bool starName = actionNumber != actions::kFindConstellation;
   if (starName && searchText.size() >= 2 && searchText[1] == ' ') return;
   if (searchText[0] >= 'a' && searchText[0] <= 'z') {
     searchText[0] = static_cast<char>(searchText[0] - 32);

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,7 +168,6 @@ class CursesFace final : public ConsoleFace {
   bool colours_ = false;
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last set with curs_set; -1 when not known
-  std::deque<std::string> keys_;
   // The model's rows as last handed to curses, so that a row that did not change is not drawn
   // again; not valid after curses' own copy was erased, or once the rows shown have moved.
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> drawn_{};
@@ -246,18 +244,16 @@ std::string CursesFace::nextKey(bool wait) {
   for (;;) {
     answerSignals();
     takeInput();
-    if (!tooSmall_ && !keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    // Nothing more waits: the keys refused since the last wait beep once.
+    if (keyboard_.queue().takeBeep()) ::beep();
     if (!wait) return {};
     waitForKeyboard();
   }
 }
 
 void CursesFace::beep() {
-  if (started_) ::beep();
+  if (started_) keyboard_.queue().noteRefusal();
 }
 
 void CursesFace::close(std::string_view lastWords) {
@@ -310,15 +306,12 @@ void CursesFace::take(const std::vector<DecodedInput>& inputs) {
     switch (input.kind) {
       case DecodedInput::Kind::key:
         if (!tooSmall_) {
-          keys_.push_back(input.key);
+          keyboard_.queue().push(input.key);
         } else if (input.key == std::string(1, keys::kBreak)) {
           throw BreakWhileHidden{};
         } else {
-          ::beep();
+          keyboard_.queue().noteRefusal();
         }
-        break;
-      case DecodedInput::Kind::beep:
-        ::beep();
         break;
       case DecodedInput::Kind::suspend:
         suspend();

@@ -15,7 +15,8 @@ constexpr int kLastLabelColumn = 79;
 constexpr int kLabelColour = colours::kGreen;
 
 bool namesWanted(const ProgramState& state) {
-  return state.actionNumber == 4.0f || state.actionNumber == 5.0f;
+  return state.actionNumber == actions::kPrintCommonNames ||
+         state.actionNumber == actions::kPrintScientificNames;
 }
 
 const std::string& labelText(const ProgramState& state, int star) {
@@ -28,6 +29,8 @@ const std::string& labelText(const ProgramState& state, int star) {
 void redrawSky(ProgramState& state) {
   Console& console = state.console;
   console.clearScreen();
+  // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
+  // NOLINTNEXTLINE(cert-flp30-c)
   for (state.currentStar = 1.0f; state.currentStar <= state.starCount;
        state.currentStar = state.currentStar + 1.0f) {
     const int star = roundToInteger(state.currentStar);
