@@ -137,6 +137,7 @@ class PageTest:
         self.driver, self.url, self.reviewed = driver, url, reviewed
         self.failures = 0
         self.first_screen_times = []
+        self.key_latencies = []
 
     def cells(self):
         return self.driver.script(READ_CELLS)
@@ -227,6 +228,25 @@ return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter
         self.first_screen_times.append(milliseconds)
         return True
 
+    def type_timed(self, text):
+        """Types `text` a key at a time, each once the one before has changed the screen, and
+        notes how long after its keydown event the page's cells changed."""
+        self.driver.script("""
+window.keyLatencies = [];
+let pressed = null;
+document.addEventListener('keydown', () => { pressed = performance.now(); }, true);
+new MutationObserver(() => {
+  if (pressed !== null) window.keyLatencies.push(performance.now() - pressed);
+  pressed = null;
+}).observe(document.getElementById('screen'),
+           {subtree: true, childList: true, characterData: true, attributes: true});""")
+        for count, key in enumerate(text, start=1):
+            self.driver.type_text(key)
+            self.driver.wait_until(
+                lambda: self.driver.script("return window.keyLatencies.length") >= count,
+                f"key {count} of {text!r} to change the screen")
+        self.key_latencies += self.driver.script("return window.keyLatencies")
+
     def measure_uncached(self, loads):
         """Loads the page `loads` times with the browser's cache off: every file fetched again."""
         self.driver.command("POST", "/goog/cdp/execute",
@@ -245,7 +265,7 @@ return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter
             self.wait_for_words("This program permits you to view the stars", "the introduction")
             self.driver.type_text("y")
             if self.wait_for_reviewed("first_view"):
-                self.driver.type_text(keys[2:])
+                self.type_timed(keys[2:])
                 self.wait_for_reviewed("common_search")
         # Names, then a turn that takes them away; then Quit.
         if self.start():
@@ -310,6 +330,10 @@ def main():
     print(f"first screen after navigation: {listed(test.first_screen_times[:1])} for the first "
           f"load in a fresh browser, {listed(test.first_screen_times[1:-5])} from the cache, "
           f"{listed(test.first_screen_times[-5:])} uncached")
+    if test.key_latencies:
+        latencies = sorted(test.key_latencies)
+        print(f"a key to the screen: {latencies[0]:.1f} to {latencies[-1]:.1f} ms, median "
+              f"{latencies[len(latencies) // 2]:.1f} ms, over {len(latencies)} keys")
     if test.failures:
         print(f"{test.failures} failed")
         return 1
