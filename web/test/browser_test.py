@@ -2,8 +2,9 @@
 """The web page in a real browser: headless Chromium, driven through chromedriver's WebDriver
 HTTP interface, loads the page from a local server of the test's own, types the keys of the
 reviewed screens and compares the page's cells, text and colour, with them; the keys of the
-browser's keyboard that a terminal sends as sequences; and the end of a run shown on the page.
-Prints the time from navigation to the first screen of each load.
+browser's keyboard that a terminal sends as sequences, and the line's editing keys; the cursor;
+and the end of a run shown on the page. Prints the time from navigation to the first screen of
+each load and how long a key takes to reach the page's cells.
 
 Usage: browser_test.py PAGE_FOLDER REVIEWED_FOLDER [--chromium PATH] [--chromedriver PATH]
 """
@@ -30,6 +31,8 @@ ENTER = "\ue007"
 CONTROL = "\ue009"
 ARROW_UP = "\ue013"
 F1 = "\ue031"
+ESCAPE = "\ue00c"
+BACKSPACE = "\ue003"
 
 # The colour letters of the reviewed screens, by the page's cell classes.
 COLOUR_LETTERS = {"f7": "w", "f7 blink": "W", "f2": "g", "f6": "b", "f5": "m"}
@@ -279,7 +282,8 @@ new MutationObserver(() => {
                     if self.wait_for_text(18, 1, "Program finished.", "the end step"):
                         self.wait_for_end(0, "Quit")
         # Keys a terminal sends as sequences are one key each: an arrow passes the title, F1
-        # the introduction. Then Ctrl+C at the search's question breaks the run.
+        # the introduction. Escape erases the line typed so far, Backspace a character. Then
+        # Ctrl+C at the search's question breaks the run.
         if self.start():
             self.driver.press(ARROW_UP)
             self.wait_for_words("This program permits", "the introduction after an arrow")
@@ -288,9 +292,17 @@ new MutationObserver(() => {
                 self.driver.type_text("z1\r")
                 if self.wait_for_text(23, 1, "Enter the name of a Star?", "the search's question"):
                     self.check_cursor(23, 27, "the cursor after the question and its blank")
-                self.driver.press((CONTROL, "c"))
-                if self.wait_for_text(23, 1, "*Break*", "the break"):
-                    self.wait_for_end(130, "Ctrl+C")
+                self.driver.type_text("vega")
+                self.driver.press(ESCAPE)
+                self.driver.type_text("sirx")
+                self.driver.press(BACKSPACE)
+                self.driver.type_text("ius\r")
+                if self.wait_for_reviewed("common_search"):
+                    self.driver.type_text("z1\r")
+                    self.wait_for_text(23, 1, "Enter the name of a Star?", "the next question")
+                    self.driver.press((CONTROL, "c"))
+                    if self.wait_for_text(23, 1, "*Break*", "the break"):
+                        self.wait_for_end(130, "Ctrl+C")
         self.measure_uncached(5)
 
 
