@@ -1,0 +1,18 @@
+// The strings the painter composes its output from, read from the terminal's description
+// through the terminal library, and how each code page 437 code is drawn there.
+#pragma once
+
+#include "console/screen_painter.h"
+
+namespace noctilumen {
+
+// For the terminal type the terminal library has been set up for. `lineFeedMovesDown`: the
+// terminal's modes add no carriage return to a line feed. `colours`: the cells are drawn in
+// their colours.
+TerminalStrings readTerminalStrings(bool lineFeedMovesDown, bool colours);
+
+// Unicode glyphs in UTF-8; otherwise the plain stand-ins, and the line pieces through the
+// terminal's alternate character set where its description maps them.
+GlyphTable readGlyphTable(bool unicode);
+
+}  // namespace noctilumen
