@@ -14,7 +14,7 @@ namespace {
 using Pen = ScreenPainter::Pen;
 using Head = ScreenPainter::Head;
 using Row = std::array<Cell, kScreenColumns>;
-using P = TerminalStrings::Parameterised;
+using P = PaintStrings::Parameterised;
 
 // The terminal's colour numbers of the PC's colours (black, blue, green, cyan, red, magenta,
 // brown, white): the PC counts blue as 1, the terminal red.
@@ -33,7 +33,7 @@ std::string repeated(const std::string& text, int times) {
 }  // namespace
 
 // Each parameterised string for each argument the painter uses, expanded once.
-const std::string& ScreenPainter::Expansions::of(const TerminalStrings& strings, P which, int first,
+const std::string& ScreenPainter::Expansions::of(const PaintStrings& strings, P which, int first,
                                                  int second) {
   static const std::string none;
   // Where each string's arguments start in the table, in the order of Parameterised.
@@ -57,7 +57,7 @@ const std::string& ScreenPainter::Expansions::of(const TerminalStrings& strings,
 // The composition of each move, pen change and cell, over the terminal's strings; the
 // parameterised strings are expanded once each.
 struct ScreenPainter::Writer {
-  const TerminalStrings& strings;
+  const PaintStrings& strings;
   const GlyphTable& glyphs;
   Expansions& expansions;
   // What the terminal shows; a trial only reads it (it never reads a cell it has written).
@@ -341,7 +341,7 @@ struct ScreenPainter::Writer {
   }
 };
 
-ScreenPainter::ScreenPainter(TerminalStrings strings, GlyphTable glyphs)
+ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
     : strings_(std::move(strings)), glyphs_(std::move(glyphs)) {}
 
 std::string ScreenPainter::paint(const ShownScreen& next) {

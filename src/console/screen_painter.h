@@ -15,7 +15,7 @@ namespace noctilumen {
 
 // The strings the painter may use, as the terminal's description gives them (without delays);
 // empty where the terminal has none. The parameterised ones are expanded on demand.
-struct TerminalStrings {
+struct PaintStrings {
   enum class Parameterised {
     cursorAddress,    // cup: row, column, from 0
     rowAddress,       // vpa: row
@@ -63,7 +63,7 @@ struct ShownScreen {
 
 class ScreenPainter {
  public:
-  ScreenPainter(TerminalStrings strings, GlyphTable glyphs);
+  ScreenPainter(PaintStrings strings, GlyphTable glyphs);
 
   // The bytes from what the terminal was last given to `next`; a whole repaint while the
   // terminal's contents are not known.
@@ -96,13 +96,13 @@ class ScreenPainter {
 
  private:
   struct Expansions {
-    const std::string& of(const TerminalStrings& strings, TerminalStrings::Parameterised which,
-                          int first, int second);
+    const std::string& of(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
+                          int second);
     std::vector<std::string> texts;
     std::vector<bool> done;
   };
   struct Writer;
-  TerminalStrings strings_;
+  PaintStrings strings_;
   GlyphTable glyphs_;
   Expansions expansions_;
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/emulated_terminal.h"
-#include "console/terminal_description.h"
+#include "console/paint_strings.h"
 #include "terminal_type.h"
 
 namespace noctilumen {
@@ -21,7 +21,7 @@ class ScreenPainterTest : public ::testing::Test {
     ASSERT_TRUE(setUpTerminalType("xterm-256color")) << "ncurses-base is needed";
   }
 
-  ScreenPainter painter{readTerminalStrings(true, true), readGlyphTable(true)};
+  ScreenPainter painter{readPaintStrings(true, true), readGlyphTable(true)};
 };
 
 // The model's screen as the terminal shows it, in 25 rows.
@@ -103,7 +103,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
     change.before(before);
     TextScreen after;
     change.after(after);
-    ScreenPainter fresh{readTerminalStrings(true, true), readGlyphTable(true)};
+    ScreenPainter fresh{readPaintStrings(true, true), readGlyphTable(true)};
     fresh.repaint(shownOf(before));
     EXPECT_EQ(fresh.paint(shownOf(after)), change.bytes);
   }

@@ -1,5 +1,5 @@
 // The painter's strings from the terminal library's description of the terminal.
-#include "console/terminal_description.h"
+#include "console/paint_strings.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -21,7 +21,7 @@ std::string stringOf(const char* name) {
 
 const char* kNames[] = {"cup", "vpa", "hpa", "cuf", "ech", "setaf", "setab"};
 
-std::string expand(TerminalStrings::Parameterised which, int first, int second) {
+std::string expand(PaintStrings::Parameterised which, int first, int second) {
   const std::string capability = stringOf(kNames[static_cast<int>(which)]);
   if (capability.empty()) return {};
   return withoutPadding(tiparm(capability.c_str(), first, second));
@@ -29,8 +29,8 @@ std::string expand(TerminalStrings::Parameterised which, int first, int second) 
 
 }  // namespace
 
-TerminalStrings readTerminalStrings(bool lineFeedMovesDown, bool colours) {
-  TerminalStrings strings;
+PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
+  PaintStrings strings;
   strings.expand = expand;
   strings.carriageReturn = stringOf("cr");
   if (lineFeedMovesDown && stringOf("cud1") == "\n") strings.lineFeed = "\n";

@@ -9,7 +9,7 @@ namespace noctilumen {
 // For the terminal type the terminal library has been set up for. `lineFeedMovesDown`: the
 // terminal's modes add no carriage return to a line feed. `colours`: the cells are drawn in
 // their colours.
-TerminalStrings readTerminalStrings(bool lineFeedMovesDown, bool colours);
+PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours);
 
 // Unicode glyphs in UTF-8; otherwise the plain stand-ins, and the line pieces through the
 // terminal's alternate character set where its description maps them.
