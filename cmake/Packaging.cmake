@@ -1,9 +1,8 @@
-# Installation and packages: the program, its manual page and its documents, laid out as Debian
-# lays out a game, and CPack's tarball and Debian package of them.
+# Installation and packages: the program, its manual page and its documents, and CPack's tarball
+# and Debian package of them. An install puts the program in bin, on the user's PATH; only the
+# Debian package lays it out as Debian lays out a game, in /usr/games.
 include(GNUInstallDirs)
 
-set(NOCTILUMEN_INSTALL_BINDIR games CACHE PATH
-  "Folder for the program under the prefix: games, as Debian places games, or bin")
 set(NOCTILUMEN_MAINTAINER "The Noctilumen authors <authors@noctilumen.example>" CACHE STRING
   "The packages' maintainer: a name and an e-mail address")
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
@@ -79,12 +78,25 @@ License: Expat
  ${terms}
 ")
 
-install(TARGETS noctilumen RUNTIME DESTINATION ${NOCTILUMEN_INSTALL_BINDIR})
-install(FILES ${NOCTILUMEN_DOC_DIR}/noctilumen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Three components: the program in bin, which every install holds; the same program in games,
+# which only the Debian package holds; and the documents. The README's pictures go with it, at
+# the paths it names them by.
+install(TARGETS noctilumen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(TARGETS noctilumen RUNTIME DESTINATION games COMPONENT game EXCLUDE_FROM_ALL)
+install(FILES ${NOCTILUMEN_DOC_DIR}/noctilumen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+  COMPONENT documents)
 install(FILES LICENSE README.md ${NOCTILUMEN_DOC_DIR}/copyright ${NOCTILUMEN_DOC_DIR}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
+file(GLOB NOCTILUMEN_PICTURES CONFIGURE_DEPENDS doc/screenshots/*.png)
+install(FILES ${NOCTILUMEN_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc/screenshots
+  COMPONENT documents)
 
 set(CPACK_GENERATOR TGZ DEB)
+# Each package is one file of the components it holds (chosen per generator in the file below).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageComponents.cmake)
 set(CPACK_PACKAGE_VENDOR "the Noctilumen authors")
 set(CPACK_PACKAGE_CONTACT ${NOCTILUMEN_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

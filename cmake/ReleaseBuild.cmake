@@ -1,7 +1,7 @@
 # The release build: the default build type and the one packages hold, made to start quickly and
 # small: -Os, link-time optimisation, unused sections dropped, and the C++ runtime linked into the
 # program. NOCTILUMEN_STATIC links the program fully static, curses and the C library included.
-# Included right after project(), before any target or find_package.
+# Included right after project() and the options, before any other target or find_package.
 include_guard(GLOBAL)
 
 option(NOCTILUMEN_STATIC "Link the program fully static (curses, the C and C++ libraries)" OFF)
@@ -10,8 +10,8 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 
-# Fewer pages to map and to fault in at start-up. (NDEBUG is taken out after this file: the
-# console's range asserts stay on in every build.)
+# Fewer pages to map and to fault in at start-up. (The asserts stay on whatever NDEBUG these
+# flags hold: see noctilumen_asserts.)
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 if(CMAKE_CONFIGURATION_TYPES OR CMAKE_BUILD_TYPE STREQUAL "Release")
@@ -27,9 +27,6 @@ endif()
 set(noctilumen_release "$<CONFIG:Release>")
 add_compile_options("$<${noctilumen_release}:-ffunction-sections;-fdata-sections>")
 add_link_options("$<${noctilumen_release}:LINKER:--gc-sections>")
-# With link-time optimisation the code is generated at the link, so the float rules (rounding as
-# written, no fused multiply-add) are given there as well as to the compiler.
-add_link_options("$<${noctilumen_release}:-ffp-contract=off;-fno-fast-math>")
 
 # A static link wants the archives of every library found from here on. The curses archive does
 # not name the terminfo library it needs, as the shared one does, so it is found here for the
@@ -42,14 +39,13 @@ endif()
 
 # Only the program gets its runtime linked in: tests and benchmarks link shared libraries built
 # against the shared C++ runtime, and two runtimes in one process do not mix.
-function(noctilumen_link_program_runtime)
-  target_link_options(noctilumen PRIVATE
-    "$<${noctilumen_release}:-static-libstdc++;-static-libgcc>")
-  if(NOCTILUMEN_STATIC AND NOCTILUMEN_SANITIZE)
-    message(FATAL_ERROR "NOCTILUMEN_STATIC and NOCTILUMEN_SANITIZE do not go together: "
-                        "the sanitizers need the shared C library")
-  elseif(NOCTILUMEN_STATIC)
-    target_link_options(noctilumen PRIVATE -static)
-  endif()
-endfunction()
-cmake_language(DEFER CALL noctilumen_link_program_runtime)
+if(NOCTILUMEN_STATIC AND NOCTILUMEN_SANITIZE)
+  message(FATAL_ERROR "NOCTILUMEN_STATIC and NOCTILUMEN_SANITIZE do not go together: "
+                      "the sanitizers need the shared C library")
+endif()
+add_library(noctilumen_program_runtime INTERFACE)
+target_link_options(noctilumen_program_runtime INTERFACE
+  "$<${noctilumen_release}:-static-libstdc++;-static-libgcc>")
+if(NOCTILUMEN_STATIC)
+  target_link_options(noctilumen_program_runtime INTERFACE -static)
+endif()

@@ -45,8 +45,6 @@ constexpr std::array<MenuLine, 17> kMenuLines{{
     {"", kWhite},
 }};
 
-constexpr float kFirstAction = 1.0f;
-
 // Actions 4 and 5: the identity transform, so the redraw only adds the names.
 void showNames(ProgramState& state, LabelMode mode) {
   state.labelMode = mode;
@@ -73,42 +71,31 @@ void readActionNumber(ProgramState& state) {
   for (;;) {
     console.writeLine("What action would you like to take?");
     state.actionNumber = floorOf(console.readNumber("Enter a number between 1 and 14."));
-    if (state.actionNumber >= kFirstAction && state.actionNumber <= kQuitAction) return;
+    if (state.actionNumber >= actions::kFindStarByCommonName &&
+        state.actionNumber <= actions::kQuit) {
+      return;
+    }
     console.writeLine("The number must be between 1 and 14.");
   }
 }
 
+// Quit never comes here: the main cycle ends the program itself.
 void dispatchAction(ProgramState& state) {
-  switch (roundToInteger(state.actionNumber)) {
-    case 1:
-      findStar(state, StarNameField::common);
-      break;
-    case 2:
-      findStar(state, StarNameField::scientific);
-      break;
-    case 3:
-      findConstellation(state);
-      break;
-    case 4:
-      showNames(state, LabelMode::common);
-      break;
-    case 5:
-      showNames(state, LabelMode::scientific);
-      break;
-    case 6:
-    case 7:
-      scaleSky(state);
-      break;
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-      turnSky(state);
-      break;
-    default:
-      break;  // 14 never comes here: the main cycle ends the program itself
+  const float action = state.actionNumber;
+  if (action == actions::kFindStarByCommonName) {
+    findStar(state, StarNameField::common);
+  } else if (action == actions::kFindStarByScientificName) {
+    findStar(state, StarNameField::scientific);
+  } else if (action == actions::kFindConstellation) {
+    findConstellation(state);
+  } else if (action == actions::kPrintCommonNames) {
+    showNames(state, LabelMode::common);
+  } else if (action == actions::kPrintScientificNames) {
+    showNames(state, LabelMode::scientific);
+  } else if (action == actions::kSpreadApart || action == actions::kDrawTogether) {
+    scaleSky(state);
+  } else if (action >= actions::kTurnLeft && action <= actions::kRotateCounterClockwise) {
+    turnSky(state);
   }
 }
 

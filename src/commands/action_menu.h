@@ -5,8 +5,6 @@
 
 namespace noctilumen {
 
-inline constexpr float kQuitAction = 14.0f;
-
 void showActionMenu(Console& console);
 // Asks until the number, rounded down, is 1 to 14, and stores it in actionNumber.
 void readActionNumber(ProgramState& state);

@@ -17,7 +17,6 @@ constexpr int kMessageRow = 22;
 constexpr int kQuestionRow = 23;
 // Columns 1 to 79 of the question row hold the previous attempt.
 constexpr std::size_t kQuestionWidth = 79;
-constexpr float kConstellationAction = 3.0f;
 
 struct Search {
   std::string_view prompt;
@@ -96,7 +95,7 @@ void findConstellation(ProgramState& state) {
 // as typed, so designations such as "q Car" keep their lower-case letter.
 void capitaliseSearchText(std::string& searchText, float actionNumber) {
   if (searchText.empty()) return;
-  const bool starName = actionNumber != kConstellationAction;
+  const bool starName = actionNumber != actions::kFindConstellation;
   if (starName && searchText.size() >= 2 && searchText[1] == ' ') return;
   if (searchText[0] >= 'a' && searchText[0] <= 'z') {
     searchText[0] = static_cast<char>(searchText[0] - 32);

@@ -18,14 +18,15 @@ constexpr float kFullTurn = 360.0f;
 // Beyond this, the sums of a later rotation could overflow; rotations keep lengths.
 constexpr float kFarthestSpread = FLT_MAX / 2.0f;
 
+// A turn of the plane of components p and q by the typed angle, or by its negative.
 struct TurnCommand {
   std::string_view prompt;
   int p;
   int q;
-  bool sineNegated;
+  bool negativeAngle;
 };
 
-// Actions 8 to 13 in order.
+// The turns in the order of their actions, from actions::kTurnLeft.
 constexpr std::array<TurnCommand, 6> kTurnCommands{{
     {"How many degrees to the left", 2, 3, false},
     {"How many degrees to the right", 2, 3, true},
@@ -34,9 +35,6 @@ constexpr std::array<TurnCommand, 6> kTurnCommands{{
     {"How many degrees clockwise", 2, 4, true},
     {"How many degrees counter-clockwise", 2, 4, false},
 }};
-
-constexpr int kFirstTurnAction = 8;
-constexpr float kSpreadAction = 6.0f;
 
 std::string_view refusalMessage(ScaleRefusal refusal) {
   return refusal == ScaleRefusal::tooFarApart ? "The stars cannot be spread any farther."
@@ -97,21 +95,19 @@ ScaleRefusal scaleRefusal(const ProgramState& state, float factor) {
 }
 
 void turnSky(ProgramState& state) {
-  const TurnCommand& command = kTurnCommands[roundToInteger(state.actionNumber) - kFirstTurnAction];
+  const TurnCommand& command =
+      kTurnCommands[roundToInteger(state.actionNumber - actions::kTurnLeft)];
   const float degrees = readDegrees(state.console, command.prompt);
   const float angle = degreesToRadians(degrees, state.pi);
-  ViewTransform& t = state.viewTransform;
-  setIdentity(t);
-  t.at(command.p, command.p) = std::cos(angle);
-  t.at(command.q, command.q) = t.at(command.p, command.p);
-  const float s = std::sin(angle);
-  t.at(command.p, command.q) = command.sineNegated ? -s : s;
-  t.at(command.q, command.p) = -t.at(command.p, command.q);
+  // The negative angle gives bit for bit the entries of the positive one with the sine negated:
+  // cosine is even, sine odd, and the float sine and cosine are rounded symmetrically about 0.
+  setPlaneRotation(state.viewTransform, command.p, command.q,
+                   command.negativeAngle ? -angle : angle);
   redrawSky(state);
 }
 
 void scaleSky(ProgramState& state) {
-  const float factor = state.actionNumber == kSpreadAction
+  const float factor = state.actionNumber == actions::kSpreadApart
                            ? readFactor(state, "Enter a factor between 1 and 10", 1.0f, 10.0f,
                                         "Number must be 1 to 10")
                            : readFactor(state, "Enter a factor between .1 and 1", 0.1f, 1.0f,

@@ -56,7 +56,7 @@ void mainCycle(ProgramState& state) {
     console.clearScreen();
     showActionMenu(console);
     readActionNumber(state);
-    if (state.actionNumber == kQuitAction) break;
+    if (state.actionNumber == actions::kQuit) break;
     dispatchAction(state);
   }
   endProgram(console);

@@ -12,6 +12,25 @@ enum class LabelMode { none, common, scientific };
 inline constexpr float kMagnitudeLimit = 10.0f;
 inline constexpr float kPi = 3.1415927f;
 
+// The menu's actions by their numbers, the values actionNumber takes once read (a float, as
+// every number the program keeps).
+namespace actions {
+inline constexpr float kFindStarByCommonName = 1.0f;
+inline constexpr float kFindStarByScientificName = 2.0f;
+inline constexpr float kFindConstellation = 3.0f;
+inline constexpr float kPrintCommonNames = 4.0f;
+inline constexpr float kPrintScientificNames = 5.0f;
+inline constexpr float kSpreadApart = 6.0f;
+inline constexpr float kDrawTogether = 7.0f;
+inline constexpr float kTurnLeft = 8.0f;
+inline constexpr float kTurnRight = 9.0f;
+inline constexpr float kTurnUp = 10.0f;
+inline constexpr float kTurnDown = 11.0f;
+inline constexpr float kRotateClockwise = 12.0f;
+inline constexpr float kRotateCounterClockwise = 13.0f;
+inline constexpr float kQuit = 14.0f;
+}  // namespace actions
+
 struct ProgramState {
   explicit ProgramState(Console& c) : console(c) {}
 
@@ -22,7 +41,7 @@ struct ProgramState {
   float magnitudeLimit = kMagnitudeLimit;
   float pi = kPi;
   ViewTransform viewTransform;
-  float actionNumber = 0.0f;
+  float actionNumber = 0.0f;  // one of actions::k..., once the menu has been answered
   LabelMode labelMode = LabelMode::none;
   float currentStar = 0.0f;
   float notFound = 0.0f;

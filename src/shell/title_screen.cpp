@@ -99,7 +99,7 @@ void showTitleScreen(Console& console) {
   drawDoubleFrame(console, 1, 1, 24, 79);
   drawSingleFrame(console, 3, kTitleColumn - 2, 6, titleEnd + 1);
   placeLine(console, 4, kTitleColumn, kTitleText);
-  placeText(console, 5, 35, "Version 2.0");
+  placeText(console, 5, 35, "Version " NOCTILUMEN_VERSION);  // the release, as --version says
 
   drawDoubleFrame(console, 8, 19, 17, 62);
   for (int i = 0; i < static_cast<int>(kNotice.size()); ++i) {

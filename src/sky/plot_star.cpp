@@ -9,6 +9,11 @@ namespace {
 
 constexpr float kHalfWidth = 0.32f;
 constexpr float kHalfHeight = 0.2f;
+// The window fills the star field: its half-width spans the 39 columns either side of the
+// centre column 40 (columns 1 to 79), its half-height the 11 rows either side of row 12 (rows
+// 1 to 23), so 39 / 0.32 = 121.875 columns and 11 / 0.2 = 55 rows per unit. Both are exact in
+// a float, and the products at the edges, 0.32f * 121.875f and 0.2f * 55.0f, round to exactly
+// 39 and 11: a star on an edge lands in the outermost column or row, never beyond.
 constexpr float kColumnsPerUnit = 121.875f;
 constexpr float kRowsPerUnit = 55.0f;
 constexpr float kCentreColumn = 40.0f;

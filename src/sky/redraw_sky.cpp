@@ -15,7 +15,8 @@ constexpr int kLastLabelColumn = 79;
 constexpr int kLabelColour = colours::kGreen;
 
 bool namesWanted(const ProgramState& state) {
-  return state.actionNumber == 4.0f || state.actionNumber == 5.0f;
+  return state.actionNumber == actions::kPrintCommonNames ||
+         state.actionNumber == actions::kPrintScientificNames;
 }
 
 const std::string& labelText(const ProgramState& state, int star) {

@@ -1,17 +1,15 @@
-// The catalogue listing: its layout on hand-checked lines, and every star's line against
-// bright-stars.tsv, a table of the same records compiled independently from a published
-// catalogue of bright stars (its header line names the columns).
+// The catalogue listing: its layout on hand-checked lines, and every star's line against the
+// reference star table of tests/data.
 #include "catalogue/catalogue_listing.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/reference_stars.h"
 
 namespace noctilumen {
 namespace {
@@ -25,14 +23,6 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> splitOn(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
-  if (!line.empty() && line.back() == separator) fields.emplace_back();
-  return fields;
-}
-
 // The listing's columns are set apart by two blanks or more; a blank common name leaves no
 // field of its own, only a wider gap.
 std::vector<std::string> columnsOf(const std::string& line) {
@@ -44,28 +34,6 @@ std::vector<std::string> columnsOf(const std::string& line) {
     pos = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
   }
   return columns;
-}
-
-struct ReferenceStar {
-  std::string record, magnitude, constellation, scientificName, commonName;
-  std::string raHours, raMinutes, decDegrees, decMinutes;
-};
-
-std::vector<ReferenceStar> referenceStars() {
-  const auto path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "bright-stars.tsv";
-  std::ifstream in(path);
-  std::vector<ReferenceStar> stars;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("#")) continue;
-    const std::vector<std::string> f = splitOn(line, '\t');
-    if (f.size() < 9) {
-      ADD_FAILURE() << "short line in " << path << ": " << line;
-      continue;
-    }
-    stars.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
-  }
-  return stars;
 }
 
 // "14h 03.8m" and "-0d 17'" as numbers, so that "03.8" and "3.8" compare equal.
@@ -131,20 +99,20 @@ TEST(CatalogueListing, HeaderAndHandCheckedLines) {
 }
 
 TEST(CatalogueListing, EveryStarAgreesWithTheReferenceTableInAlignedColumns) {
-  const std::vector<ReferenceStar> reference = referenceStars();
+  const std::vector<testing::ReferenceStar>& reference = testing::referenceStars();
   const std::vector<std::string> lines = splitLines(catalogueListing());
   ASSERT_EQ(reference.size(), static_cast<std::size_t>(kStars));
   ASSERT_EQ(lines.size(), kStars + 1u);
   const std::string& header = lines[0];
   for (int record = 1; record <= kStars; ++record) {
-    const ReferenceStar& star = reference[record - 1];
+    const testing::ReferenceStar& star = reference[record - 1];
     const std::string& line = lines[record];
     SCOPED_TRACE(line);
     EXPECT_EQ(line.size(), header.size()) << "the last column is right-aligned under its title";
     std::vector<std::string> columns = columnsOf(line);
     if (columns.size() == 6) columns.insert(columns.begin() + 4, "");
     ASSERT_EQ(columns.size(), 7u);
-    EXPECT_EQ(columns[0], star.record);
+    EXPECT_EQ(columns[0], std::to_string(star.record));
     EXPECT_EQ(columns[1], star.magnitude);
     EXPECT_EQ(columns[2], star.constellation);
     EXPECT_EQ(columns[3], star.scientificName);

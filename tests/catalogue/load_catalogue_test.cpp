@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/star_record.h"
 #include "catalogue/star_table.h"
 #include "support/headless_session.h"
+#include "support/reference_stars.h"
 
 namespace noctilumen {
 namespace {
@@ -51,25 +51,46 @@ TEST_F(LoadedTable, GivesTheKnownPositionVectors) {
   }
 }
 
-TEST_F(LoadedTable, CountsEveryStarAndKeepsThemInTableOrder) {
+// Where a star of the reference table points, worked out in double precision from its right
+// ascension and declination: the minutes carry the sign where the degrees are 0.
+struct ExactPosition {
+  double x, y, z;
+};
+
+ExactPosition exactPosition(const testing::ReferenceStar& star) {
+  const double pi = 3.14159265358979323846;
+  const double degrees = std::stod(star.decDegrees);
+  const double minutes = std::stod(star.decMinutes);
+  const bool south = star.decDegrees.starts_with("-") || star.decMinutes.starts_with("-");
+  const double dec = (south ? -1.0 : 1.0) * (std::fabs(degrees) + std::fabs(minutes) / 60.0);
+  const double ra = std::stod(star.raHours) + std::stod(star.raMinutes) / 60.0;
+  const double decRad = dec * pi / 180.0;
+  const double raRad = ra * pi / 12.0;
+  return {std::cos(raRad) * std::cos(decRad), std::sin(raRad) * std::cos(decRad), std::sin(decRad)};
+}
+
+// Single precision leaves each coordinate within a few units of 2^-24 of the exact value, far
+// below what a wrong field or a wrong sign would move it.
+constexpr double kSinglePrecisionSlack = 2e-6;
+
+TEST_F(LoadedTable, HoldsEveryReferenceStarInTableOrderAtItsPlace) {
   EXPECT_EQ(s.state.starCount, 283.0f);
   EXPECT_EQ(s.state.currentStar, 284.0f);
-  const auto table = starTable();
-  for (int slot = 1; slot <= 283; ++slot) {
-    const StarRecord record = readStarRecord(table[slot - 1]);
-    SCOPED_TRACE("slot " + std::to_string(slot));
-    EXPECT_EQ(catalogue().magnitude[slot], record.magnitude);
-    EXPECT_EQ(catalogue().scientificName[slot], record.scientificName);
+  ASSERT_EQ(testing::referenceStars().size(), 283u);
+  for (const testing::ReferenceStar& star : testing::referenceStars()) {
+    const int slot = star.record;
+    SCOPED_TRACE("slot " + std::to_string(slot) + ", " + star.scientificName);
+    EXPECT_EQ(catalogue().magnitude[slot], testing::asFloat(star.magnitude));
+    EXPECT_EQ(catalogue().constellation[slot], star.constellation);
+    EXPECT_EQ(catalogue().scientificName[slot], star.scientificName);
+    EXPECT_EQ(catalogue().commonName[slot], star.commonName);
     const PositionVector& p = catalogue().position[slot];
+    const ExactPosition exact = exactPosition(star);
     EXPECT_EQ(p.w, 1.0f);
-    EXPECT_NEAR(p.x * p.x + p.y * p.y + p.z * p.z, 1.0f, 1e-6f);
+    EXPECT_NEAR(p.x, exact.x, kSinglePrecisionSlack);
+    EXPECT_NEAR(p.y, exact.y, kSinglePrecisionSlack);
+    EXPECT_NEAR(p.z, exact.z, kSinglePrecisionSlack);
   }
-  EXPECT_EQ(catalogue().commonName[1], "Sirius");
-  EXPECT_EQ(catalogue().constellation[30], "Grus");
-  EXPECT_EQ(catalogue().commonName[30], "Al Na'ir");
-  EXPECT_EQ(catalogue().commonName[36], "");
-  EXPECT_EQ(catalogue().scientificName[259], "q Carinae");
-  EXPECT_EQ(catalogue().scientificName[283], "l Carinae");
   // The sentinel was read into the next slot but is no star: no position was given to it.
   EXPECT_EQ(catalogue().scientificName[284], "eof");
   EXPECT_EQ(catalogue().magnitude[284], 999.0f);

@@ -8,7 +8,6 @@
 
 #include "console/numbers.h"
 #include "shell/program_state.h"
-#include "sky/plot_star.h"
 #include "support/headless_session.h"
 
 namespace noctilumen::testing {
@@ -35,18 +34,26 @@ inline int addStar(ProgramState& state, const FixtureStar& star) {
   return slot;
 }
 
-// Where the redraw put the star, and whether its symbol is in the centre cell (or in the
-// cell beside or below it, for a rounding error just below zero).
+// A star's symbol by its magnitude: a magnitude on a bound belongs to the brighter class.
+inline char symbolOfMagnitude(float magnitude) {
+  if (magnitude <= 0.99f) return '@';
+  if (magnitude <= 1.99f) return '*';
+  if (magnitude <= 2.99f) return '+';
+  return '.';
+}
+
+// Where the redraw put the star, and whether its symbol is in the centre cell: row 12, column
+// 40, or the column to the left for an x a rounding error below zero (the column rounds down),
+// the row below for such a z.
 inline void expectCentred(const HeadlessSession& s, int star, float distance) {
   const PositionVector& p = s.state.catalogue.position[star];
   EXPECT_NEAR(p.x, 0.0f, 1e-6f * distance);
   EXPECT_NEAR(p.z, 0.0f, 1e-6f * distance);
   EXPECT_NEAR(p.y, distance, 1e-6f * distance);
-  const ScreenCell cell = projectToCell(p.x, p.z);
-  EXPECT_TRUE(cell.row == 12 || cell.row == 13) << cell.row;
-  EXPECT_TRUE(cell.column == 40 || cell.column == 39) << cell.column;
-  const char symbol = magnitudeSymbol(s.state.catalogue.magnitude[star]).symbol;
-  EXPECT_EQ(s.codeAt(cell.row, cell.column), symbol) << s.screenText();
+  const int row = p.z < 0.0f ? 13 : 12;
+  const int column = p.x < 0.0f ? 39 : 40;
+  const char symbol = symbolOfMagnitude(s.state.catalogue.magnitude[star]);
+  EXPECT_EQ(s.codeAt(row, column), symbol) << s.screenText();
 }
 
 }  // namespace noctilumen::testing

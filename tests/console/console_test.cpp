@@ -7,15 +7,15 @@
 #include <string>
 
 #include "console/keys.h"
-#include "support/headless_session.h"
+#include "support/headless_console.h"
 
 namespace noctilumen {
 namespace {
 
-using testing::HeadlessSession;
+using testing::HeadlessConsole;
 
 TEST(ReadNumber, ShowsPromptAndTypingThenMovesToTheNextRow) {
-  HeadlessSession s{"4.5\r"};
+  HeadlessConsole s{"4.5\r"};
   s.console.moveCursor(19, 1);
   EXPECT_EQ(s.console.readNumber("Enter a number between 1 and 14."), 4.5f);
   EXPECT_EQ(s.row(19), "Enter a number between 1 and 14.? 4.5");
@@ -25,7 +25,7 @@ TEST(ReadNumber, ShowsPromptAndTypingThenMovesToTheNextRow) {
 }
 
 TEST(ReadNumber, BadEntryOnRow23ScrollsAndAsksAgainOnRow24) {
-  HeadlessSession s{"12abc\r7\r"};
+  HeadlessConsole s{"12abc\r7\r"};
   s.console.moveCursor(1, 1);
   s.console.writeText("first row");
   s.console.moveCursor(23, 1);
@@ -39,63 +39,33 @@ TEST(ReadNumber, BadEntryOnRow23ScrollsAndAsksAgainOnRow24) {
 }
 
 TEST(ReadNumber, OverflowIsReportedBeforeTheRedo) {
-  HeadlessSession s{"1e39\r-3\r"};
+  HeadlessConsole s{"1e39\r-3\r"};
   EXPECT_EQ(s.console.readNumber("N"), -3.0f);
   EXPECT_EQ(s.rows(1, 4), "N? 1e39\nOverflow\n?Redo from start\nN? -3");
 }
 
 TEST(ReadNumber, EmptyLineIsZero) {
-  HeadlessSession s{"\r"};
+  HeadlessConsole s{"\r"};
   EXPECT_EQ(s.console.readNumber("N"), 0.0f);
   EXPECT_EQ(s.row(1), "N?");
 }
 
-TEST(LineEditor, BackspaceRemovesTheCharacterBeforeTheCursor) {
-  HeadlessSession s{
-      "12\x08"
-      "3\r"};
-  EXPECT_EQ(s.console.readNumber("N"), 13.0f);
-  EXPECT_EQ(s.row(1), "N? 13");
-}
-
-TEST(LineEditor, BackspaceOnAnEmptyLineLeavesThePrompt) {
-  HeadlessSession s{
-      "\x08\x08"
-      "5\r"};
-  EXPECT_EQ(s.console.readNumber("N"), 5.0f);
-  EXPECT_EQ(s.row(1), "N? 5");
-}
-
 TEST(LineEditor, BackspaceStepsBackAcrossAWrappedRow) {
   // "N? " takes 3 columns, so the 78th typed character lands in column 1 of row 2.
-  HeadlessSession s{std::string(78, 'a') + "\x08\x08" + "b\r"};
+  HeadlessConsole s{std::string(78, 'a') + "\x08\x08" + "b\r"};
   EXPECT_EQ(s.console.readLine("N"), std::string(76, 'a') + "b");
   EXPECT_EQ(s.row(1), "N? " + std::string(76, 'a') + "b");
   EXPECT_EQ(s.row(2), "");
 }
 
-TEST(LineEditor, EscapeErasesTheWholeEntry) {
-  HeadlessSession s{
-      "Sirius\x1b"
-      "Vega\r"};
-  EXPECT_EQ(s.console.readLine("Enter the name of a Star"), "Vega");
-  EXPECT_EQ(s.row(1), "Enter the name of a Star? Vega");
-}
-
 TEST(LineEditor, The256thCharacterIsRefusedWithABeep) {
-  HeadlessSession s{std::string(256, 'a') + "\r"};
+  HeadlessConsole s{std::string(256, 'a') + "\r"};
   EXPECT_EQ(s.console.readLine("T"), std::string(255, 'a'));
   EXPECT_EQ(s.face.beeps(), 1);
 }
 
-TEST(LineEditor, ExtendedAndControlKeysDoNotEditTheLine) {
-  HeadlessSession s{keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" +
-                    "ga\r"};
-  EXPECT_EQ(s.console.readLine("T"), "Vega");
-}
-
 TEST(LineEditor, TypingPastColumn80ContinuesOnTheNextRowAndScrolls) {
-  HeadlessSession s{std::string(90, 'x') + "\r"};
+  HeadlessConsole s{std::string(90, 'x') + "\r"};
   s.console.moveCursor(24, 1);
   EXPECT_EQ(s.console.readLine("T"), std::string(90, 'x'));
   EXPECT_EQ(s.row(22), "T? " + std::string(77, 'x'));
@@ -104,7 +74,7 @@ TEST(LineEditor, TypingPastColumn80ContinuesOnTheNextRowAndScrolls) {
 }
 
 TEST(LineEditor, CtrlCWritesBreakOnANewRowAndEndsTheRun) {
-  HeadlessSession s{"12\x03"};
+  HeadlessConsole s{"12\x03"};
   s.console.moveCursor(19, 1);
   EXPECT_THROW(s.console.readNumber("N"), BreakRequested);
   EXPECT_EQ(s.row(19), "N? 12");
@@ -114,23 +84,42 @@ TEST(LineEditor, CtrlCWritesBreakOnANewRowAndEndsTheRun) {
 }
 
 TEST(ReadLine, CommaOutsideQuotesAsksAgain) {
-  HeadlessSession s{"a,b\r\"a,b\"\r"};
+  HeadlessConsole s{"a,b\r\"a,b\"\r"};
   EXPECT_EQ(s.console.readLine("T"), "a,b");
   EXPECT_EQ(s.rows(1, 3), "T? a,b\n?Redo from start\nT? \"a,b\"");
 }
 
-TEST(ReadLine, KeepsLetterCaseAndTrimsBlanks) {
-  HeadlessSession s{"  sIRius  \r"};
-  EXPECT_EQ(s.console.readLine("T"), "sIRius");
+// What the editing keys leave on the prompt's row and in the line handed over: blanks at either
+// end are dropped from the line, not from the row, and letter case is kept.
+TEST(LineEditor, EditingKeysChangeTheRowAndTheLineAlike) {
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* line;
+    const char* row;
+  } cases[] = {
+      {"backspace removes the character before the cursor", "12\b3\r", "13", "T? 13"},
+      {"backspace on an empty line leaves the prompt", "\b\b5\r", "5", "T? 5"},
+      {"escape erases the whole entry", "Sirius\x1bVega\r", "Vega", "T? Vega"},
+      {"extended and control keys do not edit",
+       keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" + "ga\r", "Vega",
+       "T? Vega"},
+      {"blanks at either end", "  sIRius  \r", "sIRius", "T?   sIRius"},
+  };
+  for (const auto& c : cases) {
+    HeadlessConsole s{c.keys};
+    EXPECT_EQ(s.console.readLine("T"), c.line) << c.what;
+    EXPECT_EQ(s.row(1), c.row) << c.what;
+  }
 }
 
 TEST(Keys, PollKeyReturnsAtOnceWithoutAKey) {
-  HeadlessSession s;
+  HeadlessConsole s;
   EXPECT_EQ(s.console.pollKey(), "");
 }
 
 TEST(Keys, TypeAheadIsDeliveredOldestFirst) {
-  HeadlessSession s{"a"};
+  HeadlessConsole s{"a"};
   s.face.typeKeys(keys::extended(keys::kF1 + 9) + "b");
   EXPECT_EQ(s.console.waitForKey(), "a");
   EXPECT_EQ(s.console.pollKey(), keys::extended(68));
@@ -139,7 +128,7 @@ TEST(Keys, TypeAheadIsDeliveredOldestFirst) {
 }
 
 TEST(Keys, TheScreenIsPresentedBeforeEveryWait) {
-  HeadlessSession s{"k7\r"};
+  HeadlessConsole s{"k7\r"};
   const int before = s.face.presentations();
   s.console.waitForKey();
   EXPECT_EQ(s.face.presentations(), before + 1);
@@ -148,7 +137,7 @@ TEST(Keys, TheScreenIsPresentedBeforeEveryWait) {
 }
 
 TEST(CloseConsole, TakesALineBreakAndKeepsTheLastLine) {
-  HeadlessSession s;
+  HeadlessConsole s;
   s.console.moveCursor(18, 1);
   s.console.writeLine("Program finished.");
   s.console.closeConsole();
@@ -158,14 +147,14 @@ TEST(CloseConsole, TakesALineBreakAndKeepsTheLastLine) {
 }
 
 TEST(CloseConsole, NothingOnTheScreenMeansNoLastWords) {
-  HeadlessSession s;
+  HeadlessConsole s;
   s.console.closeConsole();
   EXPECT_EQ(s.face.lastWords(), "");
   EXPECT_EQ(s.console.screen().cursorRow(), 2);
 }
 
 TEST(ReleaseConsole, HandsBackWithoutLastWordsAndOnlyOnce) {
-  HeadlessSession s;
+  HeadlessConsole s;
   s.console.releaseConsole();
   s.console.releaseConsole();
   s.console.closeConsole();

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "support/headless_session.h"
+#include "support/headless_console.h"
 
 namespace noctilumen {
 namespace {
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"170141183460469231731687303715884105728", Outcome::overflow, 0}));  // 2^127
 
 TEST(ReadingNumbers, TwoToThe127thIsAnOverflowOnTheScreenAndTheFloatBelowIsTaken) {
-  testing::HeadlessSession s{"1.7014118e38\r1.70141173e38\r"};
+  testing::HeadlessConsole s{"1.7014118e38\r1.70141173e38\r"};
   EXPECT_EQ(s.console.readNumber("N"), kLargestTaken);
   EXPECT_EQ(s.rows(1, 4), "N? 1.7014118e38\nOverflow\n?Redo from start\nN? 1.70141173e38");
 }

@@ -5,14 +5,12 @@
 
 #include <string>
 
+#include "support/screen_rows.h"
+
 namespace noctilumen {
 namespace {
 
-std::string trimmedRow(const TextScreen& screen, int row) {
-  std::string text = screen.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using testing::trimmedRow;
 
 TEST(TextScreen, ClearBlanksEveryCellInTheCurrentColourAndHomesTheCursor) {
   TextScreen screen;

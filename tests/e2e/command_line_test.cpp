@@ -1,17 +1,17 @@
 // The binary outside a terminal, run through a shell: its listing, help and version, a wrong
-// word, output that cannot be written, a reader that stops early, and no terminal at all.
-#include "shell/command_line.h"
-
+// word, output that cannot be written, a reader that stops early, and no terminal at all. The
+// expected listing is built from the reference star table, the expected help is a reviewed file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "catalogue/catalogue_listing.h"
+#include "support/reference_stars.h"
 
 namespace noctilumen::e2e {
 namespace {
@@ -44,6 +44,44 @@ ShellRun runScript(const std::string& script, const std::string& shell = "sh") {
   return run;
 }
 
+// "6h 45.1m": whole hours, minutes of time with one decimal and two digits before the point.
+std::string rightAscension(const testing::ReferenceStar& star) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%sh %04.1fm", star.raHours.c_str(), std::stod(star.raMinutes));
+  return text;
+}
+
+// "-16d 43'": the sign in front, also for the stars just south of the equator, which the table
+// writes with the sign on the minutes ("0", "-17" is "-0d 17'").
+std::string declination(const testing::ReferenceStar& star) {
+  const bool south = star.decDegrees.starts_with("-") || star.decMinutes.starts_with("-");
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%dd %02d'", south ? '-' : '+',
+                std::abs(std::stoi(star.decDegrees)), std::abs(std::stoi(star.decMinutes)));
+  return text;
+}
+
+// The listing as the manual describes it: a header, then a line for every star in table order,
+// in columns two blanks apart, as wide as the longest constellation (19), scientific name (25)
+// and common name (15) a record may hold, the last column right-aligned under its title.
+std::string expectedListing() {
+  std::string listing =
+      "No.    Mag  Constellation        Scientific name            Common name     "
+      "        RA       Dec\n";
+  for (const testing::ReferenceStar& star : testing::referenceStars()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%3d  %5s  %-19s  %-25s  %-15s  %9s  %8s\n", star.record,
+                  star.magnitude.c_str(), star.constellation.c_str(), star.scientificName.c_str(),
+                  star.commonName.c_str(), rightAscension(star).c_str(), declination(star).c_str());
+    listing += line;
+  }
+  return listing;
+}
+
+std::string expectedHelp() {
+  return contentsOf(std::filesystem::path(NOCTILUMEN_REVIEWED_SCREENS) / "help.txt");
+}
+
 std::string firstLines(const std::string& text, int count) {
   std::size_t end = 0;
   for (int line = 0; line < count; ++line) end = text.find('\n', end) + 1;
@@ -54,9 +92,9 @@ TEST(CommandLine, AnswersGoToStandardOutput) {
   const struct {
     const char* option;
     std::string answer;
-  } cases[] = {{"--list", catalogueListing()},
-               {"--help", usageText()},
-               {"-h", usageText()},
+  } cases[] = {{"--list", expectedListing()},
+               {"--help", expectedHelp()},
+               {"-h", expectedHelp()},
                {"--version", "noctilumen 2.0\n"},
                {"-V", "noctilumen 2.0\n"}};
   for (const auto& c : cases) {
@@ -109,7 +147,7 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnError) {
 TEST(CommandLine, AReaderThatStopsEarlyEndsTheListingQuietly) {
   const ShellRun run = runScript("\"$NOCTILUMEN\" --list | head -n 3");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, firstLines(catalogueListing(), 3));
+  EXPECT_EQ(run.out, firstLines(expectedListing(), 3));
   EXPECT_EQ(run.err, "");
 }
 

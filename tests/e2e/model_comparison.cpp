@@ -21,20 +21,6 @@ std::string describe(int row, int column, const std::string& expected, const Sty
 
 }  // namespace
 
-std::vector<TextScreen> headlessSkies(std::string_view keys) {
-  HeadlessFace face{keys};
-  std::vector<TextScreen> skies;
-  int waits = 0;
-  face.onWait = [&](const TextScreen& screen) {
-    // The first two prompts stand under the title and the introduction.
-    if (++waits > 2 && screen.rowText(24).starts_with("Press any key to continue")) {
-      skies.push_back(screen);
-    }
-  };
-  runProgram(face);
-  return skies;
-}
-
 TextScreen headlessScreenAfter(std::string_view keys) {
   HeadlessFace face{keys};
   TextScreen last;

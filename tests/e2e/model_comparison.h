@@ -4,16 +4,11 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/text_screen.h"
 #include "styled_screen.h"
 
 namespace noctilumen::e2e {
-
-// The screens at every "Press any key to continue" under the sky when the program is run
-// headless on `keys` (the title's and the introduction's keys included).
-std::vector<TextScreen> headlessSkies(std::string_view keys);
 
 // The screen the model shows at the wait where the keys run out: what a terminal that has been
 // sent the same keys must show now.

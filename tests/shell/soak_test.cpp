@@ -1,10 +1,12 @@
 // Thousands of random but valid commands through the whole program on the headless console,
 // drawn from a random engine with a fixed start so that every run types the same keys. After
-// every command the redrawn sky, its prompt and the stars' positions are checked, and the
-// program must have read exactly the keys of the command: no more (an answer taken that
-// should have been refused) and no fewer (a question still open when the keys ran out).
-// What the screen should show is worked out here, in double precision, from the rules of the
-// window, the cells, the symbols and the scale guard, never by the program's own functions.
+// every command the redrawn sky and its prompt are checked, and the program must have read
+// exactly the keys of the command: no more (an answer taken that should have been refused) and
+// no fewer (a question still open when the keys ran out).
+// What the screen should show is worked out here from a sky of the test's own: the stars of the
+// reference table, moved by matrices of its own after every command (reference_sky.h), their
+// cells found in double precision from the rules of the window, the cells, the symbols and the
+// scale guard, never by the program's own functions or from its stored positions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +25,10 @@
 
 #include "console/console.h"
 #include "console/headless_face.h"
+#include "reference_sky.h"
 #include "shell/main_cycle.h"
 #include "shell/program_state.h"
+#include "support/screen_rows.h"
 
 namespace noctilumen {
 namespace {
@@ -46,15 +50,13 @@ constexpr int kCellBorderBits = 20;
 // may go either way in single precision; such a factor is not typed.
 constexpr double kGuardMargin = 1e-5;
 
-std::string trimmed(const TextScreen& screen, int row) {
-  std::string text = screen.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using testing::ModelStar;
+using testing::ReferenceSky;
+using testing::trimmedRow;
 
 std::string screenDump(const TextScreen& screen) {
   std::string dump;
-  for (int row = 1; row <= kScreenRows; ++row) dump += trimmed(screen, row) + "\n";
+  for (int row = 1; row <= kScreenRows; ++row) dump += trimmedRow(screen, row) + "\n";
   return dump;
 }
 
@@ -71,7 +73,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The window: |x| up to the float 0.32, |z| up to the float 0.2, y not negative; ends included.
-bool inWindow(const PositionVector& p) {
+bool inWindow(const ModelStar& p) {
   const double x = p.x, y = p.y, z = p.z;
   return x >= -double{0.32f} && x <= double{0.32f} && y >= 0.0 && z >= -double{0.2f} &&
          z <= double{0.2f};
@@ -91,7 +93,7 @@ struct ReferenceCell {
   bool decided() const { return firstRow == lastRow && firstColumn == lastColumn; }
 };
 
-ReferenceCell referenceCell(const PositionVector& p) {
+ReferenceCell referenceCell(const ModelStar& p) {
   const auto [columnLow, columnHigh] = floorsNear(double{p.x} * 121.875);
   const auto [rowLow, rowHigh] = floorsNear(double{p.z} * 55.0);
   return {12 - rowHigh, 12 - rowLow, columnLow + 40, columnHigh + 40};
@@ -114,13 +116,12 @@ Symbol symbolFor(float magnitude) {
 // largest coordinate of every star below the smallest normal float.
 enum class GuardAnswer { takes, tooFarApart, tooCloseTogether, tooNearToTell };
 
-GuardAnswer guardAnswer(const ProgramState& state, float factor) {
+GuardAnswer guardAnswer(const ReferenceSky& sky, float factor) {
   if (factor == 1.0f) return GuardAnswer::takes;
   const double farthest = double{FLT_MAX} / 2.0;
   const double smallest = FLT_MIN;
   bool surelyTooFar = false, maybeTooFar = false, surelyKept = false, maybeKept = false;
-  for (int star = 1; star <= static_cast<int>(state.starCount); ++star) {
-    const PositionVector& p = state.catalogue.position[star];
+  for (const ModelStar& p : sky.stars()) {
     const double x = std::fabs(p.x), y = std::fabs(p.y), z = std::fabs(p.z);
     const double spread = factor * (x + y + z);
     const double kept = factor * std::max({x, y, z});
@@ -187,24 +188,28 @@ constexpr std::array<std::string_view, 8> kAmountPrompts{
 // The menu's colours by row; 0 for a row that stays empty.
 constexpr std::array<int, 17> kMenuColours{7, 0, 2, 2, 2, 6, 6, 2, 2, 6, 6, 6, 6, 6, 6, 7, 0};
 
-// The keys of one command after the prompt's key, and, for the questions of actions 6 to 13,
-// its prompt and the lines each refusal should show.
+// The keys of one command after the prompt's key; for the questions of actions 6 to 13, its
+// prompt and the lines each refusal should show; and what the command must do: the action with
+// the amount taken, or the name searched as the console hands it over.
 struct Command {
   std::string keys;
   std::string_view prompt;
   std::vector<std::string> refusals;
+  int action = 0;
+  float amount = 1.0f;
+  std::string searchLine;
 };
 
 // The menu entry, then the answers to the command's question, wrong ones first now and then,
 // always ending in one that is taken.
 class CommandWriter {
  public:
-  explicit CommandWriter(const ProgramState& state) : state_(state), engine_(kEngineStart) {}
+  explicit CommandWriter(const ReferenceSky& sky) : sky_(sky), engine_(kEngineStart) {}
 
   Command nextCommand() {
     const int action = nextAction();
-    Command command{menuEntry(action), {}, {}};
-    if (action <= 3) command.keys += nameAnswers(action);
+    Command command{menuEntry(action), {}, {}, action, 1.0f, {}};
+    if (action <= 3) nameAnswers(action, command);
     if (action >= 6) command.prompt = kAmountPrompts[action - 6];
     if (action == 6 || action == 7) factorAnswers(action, command);
     if (action >= 8) degreeAnswers(command);
@@ -241,7 +246,7 @@ class CommandWriter {
 
   // Rotations keep lengths, so star 1's distance from the origin is the accumulated scale.
   double currentScale() const {
-    const PositionVector& p = state_.catalogue.position[1];
+    const ModelStar& p = sky_.star(1);
     return std::sqrt(double{p.x} * p.x + double{p.y} * p.y + double{p.z} * p.z);
   }
 
@@ -268,6 +273,7 @@ class CommandWriter {
                           : chance(5) ? "360"
                                       : formatted("%.1f", below(3601) / 10.0);
     command.keys += degrees + "\r";
+    command.amount = std::strtof(degrees.c_str(), nullptr);
   }
 
   void factorAnswers(int action, Command& command) {
@@ -276,12 +282,14 @@ class CommandWriter {
     std::string factor = burstLeft_ > 0 ? (spread ? "10" : ".1")
                          : spread       ? formatted("%.3f", 1.0 + below(9001) / 1000.0)
                                         : formatted("%.3f", 0.1 + below(901) / 1000.0);
-    GuardAnswer answer = guardAnswer(state_, std::strtof(factor.c_str(), nullptr));
+    command.amount = std::strtof(factor.c_str(), nullptr);
+    GuardAnswer answer = guardAnswer(sky_, command.amount);
     if (answer == GuardAnswer::tooNearToTell) {
       factor = "1";
       answer = GuardAnswer::takes;
     }
     command.keys += factor + "\r";
+    if (answer != GuardAnswer::takes) command.amount = 1.0f;
     if (answer == GuardAnswer::takes) return;
     // Where the stars cannot take the factor, the program says so, and 1 is always taken.
     if (answer == GuardAnswer::tooFarApart) {
@@ -294,7 +302,7 @@ class CommandWriter {
     command.keys += "1\r";
   }
 
-  std::string nameAnswers(int action) {
+  void nameAnswers(int action, Command& command) {
     std::string keys;
     for (int attempts = below(3); attempts > 0; --attempts) {
       keys += (action == 1   ? oneOf<6>({"SIRIUS", "Nowhere", "q car", "Xyz", "", "a,b"})
@@ -302,22 +310,22 @@ class CommandWriter {
                              : oneOf<5>({"Vela", "ursa major", "Nowhere", "Draco", ""})) +
               "\r";
     }
-    std::string name = goodName(action);
+    command.searchLine = goodName(action);
+    std::string name = command.searchLine;
     if (name.find(',') != std::string::npos) name = "\"" + name + "\"";
     if (chance(10)) name = "  " + name + "  ";
-    return keys + name + "\r";
+    command.keys += keys + name + "\r";
   }
 
   // The beginning of a real name, as a user might type it: sometimes with a small first
   // letter where the program capitalises it.
   std::string goodName(int action) {
     for (;;) {
-      const int star = 1 + below(static_cast<int>(state_.starCount));
-      const StarCatalogue& c = state_.catalogue;
-      if (action == 3 && !c.scientificName[star].starts_with("Alpha")) continue;
-      const std::string& name = action == 1   ? c.commonName[star]
-                                : action == 2 ? c.scientificName[star]
-                                              : c.constellation[star];
+      const ModelStar& star = sky_.star(1 + below(static_cast<int>(sky_.stars().size())));
+      if (action == 3 && !star.scientificName.starts_with("Alpha")) continue;
+      const std::string& name = action == 1   ? star.commonName
+                                : action == 2 ? star.scientificName
+                                              : star.constellation;
       if (name.empty()) continue;
       // With a blank in second place ("q Car") the text is kept as typed, so that blank must
       // be typed too; otherwise a small first letter would be capitalised.
@@ -339,7 +347,7 @@ class CommandWriter {
     return text.data();
   }
 
-  const ProgramState& state_;
+  const ReferenceSky& sky_;
   std::mt19937 engine_;
   int burstLeft_ = 0;
   int burstAction_ = 6;
@@ -365,8 +373,8 @@ class SoakFace : public HeadlessFace {
     };
   }
 
-  void watch(const ProgramState& state, CommandWriter& writer) {
-    state_ = &state;
+  void watch(ReferenceSky& sky, CommandWriter& writer) {
+    sky_ = &sky;
     writer_ = &writer;
   }
   std::string problem;
@@ -377,9 +385,10 @@ class SoakFace : public HeadlessFace {
     ++waits_;
     if (shownScreen().colour() != kWhite) return fail("the colour is not 7 at a wait");
     if (waits_ <= 2) return;  // the title and the introduction
-    if (trimmed(shownScreen(), 24) == "Press any key to continue") {
+    if (trimmedRow(shownScreen(), 24) == "Press any key to continue") {
       if (pendingKeys() != 0) return fail("the command left keys unread");
       checkCommandEnd();
+      if (problem.empty()) moveReferenceSky();
       if (problem.empty()) checkSky();
       if (problem.empty()) feedNextCommand();
       return;
@@ -407,17 +416,31 @@ class SoakFace : public HeadlessFace {
     }
   }
 
+  // The command's effect on the test's own sky.
+  void moveReferenceSky() {
+    const int action = command_.action;
+    if (action == 0) return;  // the first view, after loading
+    if (action <= 3) {
+      const int found = sky_->find(action, command_.searchLine);
+      if (found == 0)
+        return fail("the reference sky has no star named \"" + command_.searchLine + "\"");
+      return sky_->centreOn(found);
+    }
+    if (action <= 7) return sky_->scale(command_.amount);
+    sky_->turn(action, command_.amount);
+  }
+
   // The menu as it stands when its question is first asked, before anything scrolls.
   void checkMenu() {
     const TextScreen& screen = shownScreen();
-    if (trimmed(screen, 18) != "What action would you like to take?" ||
-        trimmed(screen, 19) != "Enter a number between 1 and 14.?") {
+    if (trimmedRow(screen, 18) != "What action would you like to take?" ||
+        trimmedRow(screen, 19) != "Enter a number between 1 and 14.?") {
       return;
     }
     menuSeen_ = true;
     for (int row = 1; row <= static_cast<int>(kMenuColours.size()); ++row) {
       const int colour = kMenuColours[row - 1];
-      if ((colour == 0) != trimmed(screen, row).empty()) return failAtRow("a menu line", row);
+      if ((colour == 0) != trimmedRow(screen, row).empty()) return failAtRow("a menu line", row);
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell& cell = screen.cell(row, column);
         if (cell.code != kBlank && cell.colour != colour) {
@@ -432,10 +455,10 @@ class SoakFace : public HeadlessFace {
   void noteRefusal() {
     if (command_.prompt.empty()) return;
     const std::string prompt = std::string{command_.prompt} + "?";
-    if (trimmed(shownScreen(), 24) != prompt) return;
+    if (trimmedRow(shownScreen(), 24) != prompt) return;
     std::vector<std::string> lines;
-    for (int row = 23; row >= 1 && !trimmed(shownScreen(), row).starts_with(prompt); --row) {
-      lines.insert(lines.begin(), trimmed(shownScreen(), row));
+    for (int row = 23; row >= 1 && !trimmedRow(shownScreen(), row).starts_with(prompt); --row) {
+      lines.insert(lines.begin(), trimmedRow(shownScreen(), row));
     }
     std::string shown;
     for (const std::string& line : lines) shown += (shown.empty() ? "" : " / ") + line;
@@ -445,14 +468,13 @@ class SoakFace : public HeadlessFace {
   void checkSky() {
     SkyExpectation sky{};
     std::vector<ReferenceCell> undecided;
-    for (int star = 1; star <= static_cast<int>(state_->starCount); ++star) {
-      const PositionVector& p = state_->catalogue.position[star];
+    for (const ModelStar& p : sky_->stars()) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-        return fail("star " + std::to_string(star) + " is no longer at a finite place");
+        return fail(p.scientificName + " is no longer at a finite place");
       }
       if (!inWindow(p)) continue;
       const ReferenceCell cell = referenceCell(p);
-      expectStar(sky, cell, symbolFor(state_->catalogue.magnitude[star]).code);
+      expectStar(sky, cell, symbolFor(p.magnitude).code);
       if (!cell.decided()) undecided.push_back(cell);
     }
     checkSkyCells(sky);
@@ -461,7 +483,7 @@ class SoakFace : public HeadlessFace {
         failAtRow("a star near a cell border in none of its cells", cell.firstRow);
       }
     }
-    if (problem.empty() && trimmed(shownScreen(), 25) != "") fail("row 25 is not blank");
+    if (problem.empty() && trimmedRow(shownScreen(), 25) != "") fail("row 25 is not blank");
   }
 
   static void expectStar(SkyExpectation& sky, const ReferenceCell& cell, char symbol) {
@@ -491,7 +513,7 @@ class SoakFace : public HeadlessFace {
   // may land there; every other character is a name's letter, and only after actions 4 and 5.
   // Column 80 and rows 24 and 25 are never the sky's.
   void checkSkyCells(const SkyExpectation& sky) {
-    const bool labels = state_->actionNumber == 4.0f || state_->actionNumber == 5.0f;
+    const bool labels = command_.action == 4 || command_.action == 5;
     for (int row = 1; row <= kSkyLastRow; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell& cell = shownScreen().cell(row, column);
@@ -527,7 +549,7 @@ class SoakFace : public HeadlessFace {
               visibleKeys(command_.keys) + "\"); the screen:\n" + screenDump(shownScreen());
   }
 
-  const ProgramState* state_ = nullptr;
+  ReferenceSky* sky_ = nullptr;
   CommandWriter* writer_ = nullptr;
   int waits_ = 0;
   Command command_;
@@ -539,8 +561,9 @@ TEST(Soak, ThousandsOfRandomCommandsKeepTheSkyOnTheScreenAndTheQuestionsAnswered
   SoakFace face;
   Console console{face};
   auto state = std::make_unique<ProgramState>(console);
-  CommandWriter writer{*state};
-  face.watch(*state, writer);
+  ReferenceSky sky;
+  CommandWriter writer{sky};
+  face.watch(sky, writer);
 
   try {
     startUp(*state);

@@ -39,6 +39,28 @@ TEST(ViewTransform, PlaneRotationSetsFourEntriesOverTheIdentity) {
   expectRowAndColumnOneOfTheIdentity(t);
 }
 
+// The turns to the right, down and clockwise are rotations by the negative angle, which must
+// give the entries of the positive angle with the sine negated, bit for bit: the cosine is even
+// and the sine odd, so a sine and cosine rounded symmetrically about zero keep them so.
+TEST(ViewTransform, ANegativeAngleNegatesOnlyTheSineBitForBit) {
+  for (int tenths = 0; tenths <= 3600; ++tenths) {
+    const float angle = degreesToRadians(static_cast<float>(tenths) / 10.0f, 3.1415927f);
+    ViewTransform positive;
+    ViewTransform negative;
+    setPlaneRotation(positive, 2, 3, angle);
+    setPlaneRotation(negative, 2, 3, -angle);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(negative.at(2, 2)),
+              std::bit_cast<std::uint32_t>(positive.at(2, 2)))
+        << angle;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(negative.at(2, 3)),
+              std::bit_cast<std::uint32_t>(-positive.at(2, 3)))
+        << angle;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(negative.at(3, 2)),
+              std::bit_cast<std::uint32_t>(-positive.at(3, 2)))
+        << angle;
+  }
+}
+
 TEST(ViewTransform, UniformScaleLeavesW) {
   ViewTransform t;
   setUniformScale(t, 0.1f);

@@ -1,37 +1,8 @@
-// Reading the headless screen back as text for comparisons.
+// The program state over an opened, cleared headless console.
 #include "support/headless_session.h"
 
 namespace noctilumen::testing {
 
-HeadlessSession::HeadlessSession(std::string_view keys)
-    : face(keys), console(face), state(console) {
-  console.openConsole();
-  console.clearScreen();
-}
-
-std::string HeadlessSession::row(int r) const {
-  std::string text = console.screen().rowText(r);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string HeadlessSession::rows(int first, int last) const {
-  std::string text;
-  for (int r = first; r <= last; ++r) {
-    text += row(r);
-    if (r < last) text += '\n';
-  }
-  return text;
-}
-
-std::string HeadlessSession::screenText() const { return rows(1, kScreenRows); }
-
-int HeadlessSession::colourAt(int r, int column) const {
-  return console.screen().cell(r, column).colour;
-}
-
-int HeadlessSession::codeAt(int r, int column) const {
-  return console.screen().cell(r, column).code;
-}
+HeadlessSession::HeadlessSession(std::string_view keys) : HeadlessConsole(keys), state(console) {}
 
 }  // namespace noctilumen::testing

@@ -1,29 +1,16 @@
 // A whole program state over the headless console, for tests that drive real code.
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/headless_face.h"
 #include "shell/program_state.h"
+#include "support/headless_console.h"
 
 namespace noctilumen::testing {
 
-struct HeadlessSession {
+struct HeadlessSession : HeadlessConsole {
   explicit HeadlessSession(std::string_view keys = {});
 
-  // Row `row` as text, trailing blanks removed.
-  std::string row(int row) const;
-  // All 25 rows, each trimmed, joined with line breaks.
-  std::string screenText() const;
-  // Rows first to last, each trimmed, joined with line breaks.
-  std::string rows(int first, int last) const;
-  int colourAt(int row, int column) const;
-  int codeAt(int row, int column) const;
-
-  HeadlessFace face;
-  Console console;
   ProgramState state;
 };
 
