@@ -86,6 +86,12 @@ std::string readUntilQuiet(int master) {
   }
 }
 
+void sendKeys(int master, std::string_view keys) {
+  if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    std::perror("write");
+  }
+}
+
 // The processor time the process has used so far, in nanoseconds.
 long long processorNanoseconds(pid_t pid) {
   std::ifstream file{"/proc/" + std::to_string(pid) + "/schedstat"};
@@ -172,7 +178,7 @@ bool measureSteps(const Options& options) {
   LeastPaint least = leastRepaint(costs, state, shownOf(screens[1]));
   rows.push_back({"start -> title", title.size(), least.bytes + costs.smcup});
   for (std::size_t index = 2; index <= 3; ++index) {  // to the first view, not counted
-    write(child.master, " ", 1);
+    sendKeys(child.master, " ");
     check(readUntilQuiet(child.master), screens[index], "introduction and first view");
     least = leastPaint(costs, shownOf(screens[index - 1]), least.after, shownOf(screens[index]));
   }
@@ -180,7 +186,7 @@ bool measureSteps(const Options& options) {
   int cycleLeast = 0;
   for (std::size_t step = 0; step < std::size(kCycle); ++step) {
     const std::size_t index = 4 + step;
-    write(child.master, kCycle[step].key.data(), kCycle[step].key.size());
+    sendKeys(child.master, kCycle[step].key);
     const std::string bytes = readUntilQuiet(child.master);
     check(bytes, screens[index], kCycle[step].what);
     least = leastPaint(costs, shownOf(screens[index - 1]), least.after, shownOf(screens[index]));
@@ -263,7 +269,7 @@ bool measurePaste(const Options& options) {
   EmulatedTerminal emulated{kScreenRows, kScreenColumns};
   emulated.feed(readUntilQuiet(child.master));
   for (int key = 0; key < 2; ++key) {
-    write(child.master, " ", 1);
+    sendKeys(child.master, " ");
     emulated.feed(readUntilQuiet(child.master));
   }
   bool alike = true;
