@@ -4,6 +4,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -29,6 +30,11 @@ std::string expand(PaintStrings::Parameterised which, int first, int second) {
 
 }  // namespace
 
+bool loadTerminalDescription(const std::string& type) {
+  int status = 0;
+  return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
+}
+
 PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   PaintStrings strings;
   strings.expand = expand;
@@ -42,6 +48,7 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   strings.attributesOff = stringOf("sgr0");
   strings.bold = stringOf("bold");
   strings.blink = stringOf("blink");
+  strings.alternateReady = stringOf("enacs");
   strings.alternateOn = stringOf("smacs");
   strings.alternateOff = stringOf("rmacs");
   strings.cursorHidden = stringOf("civis");

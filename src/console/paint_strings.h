@@ -1,10 +1,16 @@
-// The strings the painter composes its output from, read from the terminal's description
-// through the terminal library, and how each code page 437 code is drawn there.
+// The terminal's description loaded through the terminal library, the strings the painter
+// composes its output from, and how each code page 437 code is drawn there.
 #pragma once
+
+#include <string>
 
 #include "console/screen_painter.h"
 
 namespace noctilumen {
+
+// Reads the description of the terminal type for the terminal on standard output; false when
+// the type is not known. Everything below reads the description loaded last.
+bool loadTerminalDescription(const std::string& type);
 
 // For the terminal type the terminal library has been set up for. `lineFeedMovesDown`: the
 // terminal's modes add no carriage return to a line feed. `colours`: the cells are drawn in

@@ -85,6 +85,9 @@ struct ScreenPainter::Writer {
   Pen penFor(const Cell& cell) const {
     Pen pen = head.penKnown ? head.pen : Pen{};
     pen.blackBackground = strings.colours;
+    // A blank shows only its background, but the terminal keeps its other attributes: a blank
+    // is never left blinking or bright.
+    pen.bold = pen.blink = false;
     if (cell.code == kBlank) return pen;
     if (strings.colours) pen.foreground = kTerminalColour[cell.colour & 7];
     pen.bold = !strings.bold.empty() && (cell.colour & kBrightBit) != 0;
@@ -192,11 +195,7 @@ struct ScreenPainter::Writer {
     for (int column = from; column < to; ++column) rows[row][column] = {kBlank, colour};
   }
 
-  std::string blackPen() const {
-    Pen pen = head.penKnown ? head.pen : Pen{};
-    pen.blackBackground = strings.colours;
-    return penChange(pen);
-  }
+  std::string blackPen() const { return penChange(penFor(Cell{})); }
 
   int firstChanged(const Row& wanted, int row, int from, int limit) const {
     while (from < limit && looksAlike(rows[row][from], wanted[from])) ++from;
@@ -366,7 +365,7 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
 
 std::string ScreenPainter::repaint(const ShownScreen& next) {
   rows_.assign(next.rows.size(), Row{});
-  Writer writer{strings_, glyphs_, expansions_, rows_, Head{}, true, {}};
+  Writer writer{strings_, glyphs_, expansions_, rows_, Head{}, true, strings_.alternateReady};
   writer.eraseWhole(static_cast<int>(next.rows.size()));
   // Whoever had the terminal may have left the cursor either way.
   writer.head.cursorShown = !next.cursorShown;

@@ -37,6 +37,7 @@ struct PaintStrings {
   std::string attributesOff;   // sgr0
   std::string bold;
   std::string blink;
+  std::string alternateReady;   // enacs: makes the alternate set usable, once per repaint
   std::string alternateOn;      // smacs
   std::string alternateOff;     // rmacs
   std::string cursorHidden;     // civis
