@@ -1,7 +1,9 @@
 // Fuzz target for the key path, bytes in and keys out. The input is read twice: as raw bytes
 // from a terminal, which must never crash the decoder, must all be consumed once the escape
-// delay has passed, and never give more keys than bytes; and as a list of keys to send (escape
-// sequences of every syntax, Alt keys, plain characters), which must come out one key each.
+// delay has passed, never give more keys than bytes nor more than two for one byte (the bound
+// the keyboard's queue counts on); and as a list of keys and terminal strings to send (escape
+// sequences of every syntax, Alt keys, plain characters, strings in seven and eight bits),
+// which must come out one key for each key and nothing for each string.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +21,11 @@ using noctilumen::fuzz::require;
 std::vector<DecodedInput> decode(const std::string& bytes) {
   KeyDecoder decoder;
   std::vector<DecodedInput> out;
-  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), out);
+  for (char byte : bytes) {
+    const std::size_t before = out.size();
+    decoder.feed(static_cast<std::uint8_t>(byte), out);
+    require(out.size() - before <= 2, "no byte completes more than two keys");
+  }
   decoder.expire(out);
   require(!decoder.midKey(), "every byte is consumed once the escape delay has passed");
   return out;
@@ -37,7 +43,7 @@ class KeyWriter {
   std::size_t write(std::string& bytes) {
     std::size_t keys = 0;
     while (at_ < size_) {
-      switch (next() % 4) {
+      switch (next() % 5) {
         case 0:
           writeControlSequence(bytes);
           break;
@@ -45,9 +51,13 @@ class KeyWriter {
           writeSingleShift(bytes);
           break;
         case 2:
+          // Alt with a key; the letters that begin strings are Alt keys only when alone.
           bytes += '\x1B';
-          bytes += printableExcept("[O");
+          bytes += printableExcept("[O]PX^_");
           break;
+        case 3:
+          writeTerminalString(bytes);
+          continue;  // no key
         default:
           bytes += printableExcept("");
           break;
@@ -78,6 +88,38 @@ class KeyWriter {
     bytes += final;
   }
 
+  // OSC, DCS, SOS, PM or APC, begun in seven or eight bits (raw, or as a UTF-8 character),
+  // holding printable text and UTF-8 letters, and ended by BEL
+  // or one of ST's three forms.
+  void writeTerminalString(std::string& bytes) {
+    constexpr char kLetters[] = "]PX^_";
+    constexpr char kEightBit[] = "\x9D\x90\x98\x9E\x9F";
+    const int letter = next() % 5;
+    switch (next() % 3) {
+      case 0:
+        bytes += '\x1B';
+        bytes += kLetters[letter];
+        break;
+      case 1:
+        bytes += kEightBit[letter];
+        break;
+      default:
+        bytes += '\xC2';
+        bytes += kEightBit[letter];
+        break;
+    }
+    const int length = next() % 12;
+    for (int i = 0; i < length; ++i) {
+      if (next() % 4 == 0) {
+        bytes += "\xC5\x9C";  // a letter whose UTF-8 holds the eight-bit ST's byte
+      } else {
+        bytes += printableExcept("");
+      }
+    }
+    constexpr const char* kEnds[] = {"\x07", "\x1B\\", "\x9C", "\xC2\x9C"};
+    bytes += kEnds[next() % 4];
+  }
+
   void writeSingleShift(std::string& bytes) {
     bytes += "\x1BO";
     if (next() % 2 == 0) bytes += static_cast<char>('1' + next() % 8);
@@ -105,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<DecodedInput> fromKeys = decode(sent);
   require(fromKeys.size() == keys, "one key for each key sent");
   for (const DecodedInput& input : fromKeys) {
-    require(input.kind == DecodedInput::Kind::key, "a key sent is never a beep or a stop");
+    require(input.kind == DecodedInput::Kind::key, "a key sent is never a stop");
   }
   return 0;
 }

@@ -70,8 +70,11 @@ void Console::releaseConsole(std::string_view lastWords) {
   face_.close(lastWords);
 }
 
-// The prompt and "? " without the line-fit test, then keys until Enter. The typed characters
-// stand in consecutive cells, so Backspace only has to step back one cell at a time.
+// The prompt and "? " without the line-fit test, then keys until Enter. Every character key is
+// stored and shown in one cell with its code page 437 glyph, the control characters included:
+// a Tab is the character 9, shown as its glyph, which the number and item rules then read as a
+// blank. So the typed characters stand in consecutive cells, and Backspace only has to step
+// back one cell at a time.
 std::string Console::readEditedLine(std::string_view prompt) {
   for (char c : prompt) screen_.putCharacter(static_cast<std::uint8_t>(c));
   screen_.putCharacter('?');
@@ -81,6 +84,10 @@ std::string Console::readEditedLine(std::string_view prompt) {
   for (;;) {
     face_.present();
     const std::string key = face_.nextKey(true);
+    if (key == keys::extended(keys::kForeignCharacter)) {
+      face_.beep();  // a character the line cannot hold
+      continue;
+    }
     if (key.size() != 1) continue;  // extended keys do not edit the line
     const auto code = static_cast<std::uint8_t>(key[0]);
     if (code == keys::kEnter) break;
@@ -94,8 +101,6 @@ std::string Console::readEditedLine(std::string_view prompt) {
       if (!line.empty()) eraseLastCharacter(line);
     } else if (code == keys::kEscape) {
       while (!line.empty()) eraseLastCharacter(line);
-    } else if (code < 32 || code == 127) {
-      // Other control keys have no meaning in a line.
     } else if (line.size() >= kLineLimit) {
       face_.beep();
     } else {

@@ -1,6 +1,7 @@
 // The curses face: every model cell drawn as its code page 437 glyph in its PC colour, the
-// window's size followed, the terminal handed over on a suspension and handed back at the end.
-// The only file of the program that speaks to curses.
+// window's size followed, the terminal handed over on a suspension and handed back at the end
+// (the bytes of the hand-over come from terminal_handback). The only file of the program that
+// speaks to curses.
 #include "console/terminal_face.h"
 
 #define NCURSES_NOMACROS
@@ -15,18 +16,22 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/capability_text.h"
 #include "console/colours.h"
 #include "console/cp437.h"
-#include "console/face_text.h"
 #include "console/keys.h"
+#include "console/terminal_description.h"
+#include "console/terminal_handback.h"
 #include "console/terminal_keyboard.h"
 #include "console/terminal_signals.h"
+#include "console/word_wrap.h"
 
 namespace noctilumen {
 namespace {
@@ -40,8 +45,11 @@ constexpr int kBlinkBit = colours::kBlinking;
 // Only the title screen's prompt uses row 25, so a window of 24 rows can show every screen: it
 // hides row 25 while that row is blank, and row 1 (the top edge of the title's frame) while not.
 constexpr int kLeastRows = kScreenRows - 1;
-// How long the terminal may take to say where its cursor is when the program ends.
-constexpr std::chrono::milliseconds kCursorReportWait{250};
+// The largest window curses is told of. The kernel reports up to 65535 by 65535, and curses
+// keeps several copies of every cell; beyond these the screen is drawn in the top left corner
+// of a window curses believes smaller, and memory stays bounded (about 25 MB at most).
+constexpr int kMostRows = 300;
+constexpr int kMostColumns = 1000;
 
 attr_t attributesOf(int colour) {
   attr_t attributes = A_NORMAL;
@@ -56,9 +64,14 @@ std::string capability(const char* name) {
   return withoutPadding(value);
 }
 
-// Cursor normal, attributes off, keypad off, alternate screen off.
-std::string restoreBytes() {
-  return capability("cnorm") + capability("sgr0") + capability("rmkx") + capability("rmcup");
+TerminalStrings terminalStrings() {
+  return {.enterAlternate = capability("smcup"),
+          .leaveAlternate = capability("rmcup"),
+          .clearScreen = capability("clear"),
+          .cursorHidden = capability("civis"),
+          .cursorNormal = capability("cnorm"),
+          .attributesOff = capability("sgr0"),
+          .keypadOff = capability("rmkx")};
 }
 
 void writeAll(std::string_view bytes) {
@@ -75,7 +88,38 @@ std::string terminalType() {
   return type == nullptr ? std::string{} : std::string{type};
 }
 
-class CursesFace : public ConsoleFace {
+struct WindowSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The window's size as the kernel has it; zero where it does not know.
+WindowSize kernelWindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
+WindowSize sizeForCurses(WindowSize window) {
+  return {std::min(window.rows, kMostRows), std::min(window.columns, kMostColumns)};
+}
+
+// curses takes LINES and COLUMNS over the window's own size. They are set to the window's size,
+// bounded, so that curses starts at the size it is later told on every change; where the kernel
+// does not know the size, the terminal's description gives it.
+void tellCursesTheWindowSize() {
+  const WindowSize size = sizeForCurses(kernelWindowSize());
+  if (size.rows > 0 && size.columns > 0) {
+    setenv("LINES", std::to_string(size.rows).c_str(), 1);
+    setenv("COLUMNS", std::to_string(size.columns).c_str(), 1);
+  } else {
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+  }
+}
+
+class CursesFace final : public ConsoleFace {
  public:
   ~CursesFace() override { close({}); }
 
@@ -93,9 +137,11 @@ class CursesFace : public ConsoleFace {
   void take(const std::vector<DecodedInput>& inputs);
   void waitForKeyboard();
   void suspend();
-  void continueAfterStop();
+  void takeBackAfterStop(bool handedOver);
   void readWindowSize();
+  bool windowSizeChanged() const;
   void adoptWindowSize();
+  void repaintWhole();
   void paint();
   void drawModel();
   void drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow);
@@ -107,13 +153,14 @@ class CursesFace : public ConsoleFace {
   int terminalRowOf(int modelRow) const;
   std::string cursorTo(int terminalRow, int terminalColumn) const;
   std::string whereTheShellGoesOn() const;
-  bool alternateScreenTookEffect();
   std::string inTerminalGlyphs(std::string_view codes) const;
   void handBack(std::string_view lastWords);
 
   SCREEN* terminal_ = nullptr;
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
+  TerminalStrings strings_;
+  WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
   bool haveFoundModes_ = false;
   bool started_ = false;
@@ -121,7 +168,6 @@ class CursesFace : public ConsoleFace {
   bool colours_ = false;
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last set with curs_set; -1 when not known
-  std::deque<std::string> keys_;
   // The model's rows as last handed to curses, so that a row that did not change is not drawn
   // again; not valid after curses' own copy was erased, or once the rows shown have moved.
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> drawn_{};
@@ -143,12 +189,13 @@ bool CursesFace::start(std::string& error) {
   }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
-  terminal_ = newterm(nullptr, stdout, stdin);
+  tellCursesTheWindowSize();
+  terminal_ = newterm(type.c_str(), stdout, stdin);
   const bool placesCursor =
       terminal_ != nullptr && !capability("cup").empty() && !capability("clear").empty();
   if (!placesCursor) {
     error = terminal_ == nullptr
-                ? "the terminal type '" + type + "' is not known"
+                ? whyCursesCannotStart(type)
                 : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
     terminal_ = nullptr;
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
@@ -156,6 +203,7 @@ bool CursesFace::start(std::string& error) {
     return false;
   }
   started_ = true;
+  strings_ = terminalStrings();
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return true;
 }
@@ -174,7 +222,7 @@ void CursesFace::open(const TextScreen& screen) {
   for (std::size_t colour = 0; colour < blanks_.size(); ++colour) {
     blanks_[colour] = glyphOf({kBlank, static_cast<std::uint8_t>(colour)});
   }
-  if (haveFoundModes_) setCrashRestore(restoreBytes(), foundModes_);
+  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
 }
@@ -196,23 +244,22 @@ std::string CursesFace::nextKey(bool wait) {
   for (;;) {
     answerSignals();
     takeInput();
-    if (!tooSmall_ && !keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    // Nothing more waits: the keys refused since the last wait beep once.
+    if (keyboard_.queue().takeBeep()) ::beep();
     if (!wait) return {};
     waitForKeyboard();
   }
 }
 
 void CursesFace::beep() {
-  if (started_) ::beep();
+  if (started_) keyboard_.queue().noteRefusal();
 }
 
 void CursesFace::close(std::string_view lastWords) {
   if (!started_) return;
   started_ = false;
+  holdEndingSignals();
   if (screen_ != nullptr) {
     handBack(lastWords);
     delscreen(terminal_);
@@ -226,12 +273,23 @@ void CursesFace::close(std::string_view lastWords) {
   restoreSignalHandlers();
 }
 
+// Without a controlling terminal (setsid) no SIGWINCH comes: the size is also compared here, at
+// every wait.
 void CursesFace::answerSignals() {
   if (const int signal = takeTerminationSignal()) throw TerminationRequested{signal};
   if (takeHangUp()) throw InputEnded{};
   if (takeSuspendRequest()) suspend();
-  if (takeContinued()) continueAfterStop();
-  if (takeResize()) adoptWindowSize();
+  const bool continued = takeContinued();
+  const bool resized = takeResize() || windowSizeChanged();
+  if (!continued && !resized) return;
+  // Keys typed before the change count in the window they were typed in: typed while the screen
+  // showed, they wait in the queue even if the window is now too small.
+  takeInput();
+  if (continued) {
+    takeBackAfterStop(false);
+  } else {
+    adoptWindowSize();
+  }
 }
 
 void CursesFace::takeInput() {
@@ -248,15 +306,12 @@ void CursesFace::take(const std::vector<DecodedInput>& inputs) {
     switch (input.kind) {
       case DecodedInput::Kind::key:
         if (!tooSmall_) {
-          keys_.push_back(input.key);
+          keyboard_.queue().push(input.key);
         } else if (input.key == std::string(1, keys::kBreak)) {
           throw BreakWhileHidden{};
         } else {
-          ::beep();
+          keyboard_.queue().noteRefusal();
         }
-        break;
-      case DecodedInput::Kind::beep:
-        ::beep();
         break;
       case DecodedInput::Kind::suspend:
         suspend();
@@ -282,35 +337,59 @@ void CursesFace::waitForKeyboard() {
 }
 
 // Like any terminal program: the terminal back as it was found, the process stopped, and on
-// return the program's terminal modes and the whole screen again. Queued keys stay queued.
+// return the program's terminal modes and the whole screen again. Queued keys stay queued. The
+// hand-over is the face's own, written once; curses is not told, and on return it finds its
+// modes, its cursor and its screen as it left them. Where SIGTSTP was ignored at the start, the
+// program does not stop.
 void CursesFace::suspend() {
-  endwin();
+  if (!stopsAllowed()) return;
+  writeAll(suspensionBytes(strings_, cursorTo(LINES - 1, 0)));
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+  clearCrashRestore();
   stopProcess();
-  continueAfterStop();
+  takeBackAfterStop(true);
 }
 
-// After a stop, whoever had the terminal meanwhile may have changed its modes and its screen:
-// the terminal is handed over (a second endwin does nothing) and taken back whole.
-void CursesFace::continueAfterStop() {
-  endwin();
-  takeContinued();
-  cursorShown_ = -1;
+// After a stop, whoever had the terminal meanwhile may have changed its modes and its screen.
+// A stop from outside (SIGSTOP) handed nothing over: the alternate screen is not entered again,
+// which would save the cursor where the program has it.
+void CursesFace::takeBackAfterStop(bool handedOver) {
+  takeContinued();  // the continue that ended this stop
+  reset_prog_mode();
+  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  const bool cursorShown = cursorShown_ == 1;
+  writeAll(handedOver ? resumeBytes(strings_, cursorShown)
+                      : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
   adoptWindowSize();
 }
 
 void CursesFace::readWindowSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
+  window_ = kernelWindowSize();
+  const WindowSize bounded = sizeForCurses(window_);
+  if (bounded.rows > 0 && bounded.columns > 0) resizeterm(bounded.rows, bounded.columns);
   tooSmall_ = LINES < kLeastRows || COLS < kScreenColumns;
 }
 
-// The one place a change of the window's size is answered. What the terminal kept or reflowed
-// of the old screen is not trusted: the next refresh clears it and draws every cell anew.
+bool CursesFace::windowSizeChanged() const {
+  return screen_ != nullptr && kernelWindowSize() != window_;
+}
+
+// The one place a change of the window's size is answered.
 void CursesFace::adoptWindowSize() {
   if (screen_ == nullptr) return;
   readWindowSize();
+  repaintWhole();
+}
+
+// What the terminal kept or reflowed of the old screen is not trusted, nor where it left the
+// cursor: the repaint starts from the top left corner with every cell erased, and curses, told
+// that the cursor is there and that the screen it knew is gone, draws every cell anew.
+void CursesFace::repaintWhole() {
+  writeAll(repaintStartBytes(strings_));
+  // mvcur writes through standard output's buffer, not curses' own: flushed at once, it comes
+  // before the repaint (an absolute move to where the cursor already is).
+  mvcur(-1, -1, 0, 0);
+  std::fflush(stdout);
   clearok(curscr, TRUE);
   erase();
   drawnValid_ = false;
@@ -375,8 +454,8 @@ void CursesFace::drawRow(const std::array<Cell, kScreenColumns>& cells, int term
 void CursesFace::drawTooSmallMessage() {
   const std::string message =
       "Noctilumen needs a window of at least " + std::to_string(kScreenColumns) + " by " +
-      std::to_string(kLeastRows) + "; this one is " + std::to_string(COLS) + " by " +
-      std::to_string(LINES) + ". Please enlarge it, or press Ctrl+C to quit.";
+      std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
+      std::to_string(window_.rows) + ". Please enlarge it, or press Ctrl+C to quit.";
   const std::vector<std::string> wrapped = wrapWords(message, COLS);
   for (int row = 0; row < LINES && row < static_cast<int>(wrapped.size()); ++row) {
     mvaddnstr(row, 0, wrapped[row].c_str(), COLS);
@@ -424,16 +503,6 @@ std::string CursesFace::whereTheShellGoesOn() const {
   return cursorTo(row, 0);
 }
 
-// Leaves the alternate screen and asks the terminal where the cursor stands, having put it in
-// the top right corner first: a terminal that really left an alternate screen has put it back
-// where the shell had it; one that ignores the alternate screen (a multiplexer with it switched
-// off) still has it in the corner. Without an answer, the terminal's description is believed.
-bool CursesFace::alternateScreenTookEffect() {
-  writeAll(cursorTo(0, COLS - 1) + capability("rmcup") + "\x1B[6n");
-  const auto position = keyboard_.awaitCursorReport(kCursorReportWait);
-  return !position || *position != CursorPosition{1, COLS};
-}
-
 std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
   return unicode_ ? cp437TextToUtf8(codes) : cp437TextToAscii(codes);
 }
@@ -443,23 +512,12 @@ std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
 void CursesFace::handBack(std::string_view lastWords) {
   const bool shown = !tooSmall_;
   if (shown) paint();
-  const bool alternate = !capability("smcup").empty() && !capability("rmcup").empty();
-  // The last words are written after leaving only where the user would not see them otherwise.
-  bool sayWords = !lastWords.empty() && (alternate || !shown);
-  std::string ending;
-  if (!shown) {
-    ending = capability("clear") + (alternate ? capability("rmcup") : "");
-  } else if (alternate && sayWords) {
-    sayWords = alternateScreenTookEffect();
-    if (!sayWords) ending = whereTheShellGoesOn();
-  } else {
-    ending = whereTheShellGoesOn() + (alternate ? capability("rmcup") : "");
-  }
-  ending += capability("sgr0") + capability("cnorm") + capability("rmkx");
-  if (sayWords) ending += inTerminalGlyphs(lastWords) + "\r\n";
+  const RunEnding ending{.screenShown = shown,
+                         .lastWords = inTerminalGlyphs(lastWords),
+                         .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
   reset_shell_mode();
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
-  writeAll(ending);
+  writeAll(endingBytes(strings_, ending));
 }
 
 }  // namespace

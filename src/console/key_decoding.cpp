@@ -2,7 +2,6 @@
 // codes, Enter and Backspace to their PC codes, escape sequences to the PC's scan codes.
 #include "console/key_decoding.h"
 
-#include <array>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -12,6 +11,8 @@
 
 namespace noctilumen {
 namespace {
+
+using keys::NamedKey;
 
 constexpr std::uint8_t kEscapeByte = 0x1B;
 constexpr std::uint8_t kCtrlZ = 26;
@@ -28,9 +29,10 @@ DecodedInput characterKey(std::uint8_t code) {
 }
 DecodedInput extendedKey(std::uint8_t scanCode) { return keyInput(keys::extended(scanCode)); }
 DecodedInput unknownKey() { return extendedKey(keys::kUnknown); }
-DecodedInput beepInput() { return {DecodedInput::Kind::beep, {}}; }
+DecodedInput foreignKey() { return extendedKey(keys::kForeignCharacter); }
 
 DecodedInput asciiKey(std::uint8_t byte) {
+  if (byte == 0) return extendedKey(keys::kCtrlTwo);
   if (byte == kLineFeed || byte == keys::kEnter) return characterKey(keys::kEnter);
   if (byte == kDeleteByte || byte == keys::kBackspace) return characterKey(keys::kBackspace);
   if (byte == kCtrlZ) return {DecodedInput::Kind::suspend, {}};
@@ -71,47 +73,6 @@ std::uint8_t altScanCode(std::uint8_t c) {
   }
 }
 
-// The keys escape sequences name, and their scan codes alone and with Shift, Ctrl or Alt.
-enum class NamedKey {
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
-  f12,
-  home,
-  up,
-  pageUp,
-  left,
-  centre,
-  right,
-  end,
-  down,
-  pageDown,
-  insert,
-  del,
-  backTab,
-};
-
-struct ScanCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<ScanCodes, 24> kScanCodes = {{
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
-    {76, 76, 143, 0},   {77, 77, 116, 157}, {79, 79, 117, 159},   {80, 80, 145, 160},
-    {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},   {15, 15, 148, 165},
-}};
-
 // xterm's modifier parameter: 1 plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
 struct Modifiers {
   bool shift = false, alt = false, ctrl = false;
@@ -123,7 +84,7 @@ Modifiers modifiersOf(int parameter, bool altHeld) {
 }
 
 DecodedInput namedKey(NamedKey key, Modifiers modifiers) {
-  const ScanCodes& codes = kScanCodes[static_cast<std::size_t>(key)];
+  const keys::ScanCodes& codes = keys::scanCodesOf(key);
   if (modifiers.alt) return extendedKey(codes.alt);
   if (modifiers.ctrl) return extendedKey(codes.ctrl);
   if (modifiers.shift) return extendedKey(codes.shift);
@@ -279,6 +240,16 @@ DecodedInput ss3Key(std::string_view parameters, std::uint8_t final, bool altHel
   return unknownKey();
 }
 
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kStringTerminator = 0x9C;  // ST, as ESC \\ is in seven bits
+
+// The letters that, after Escape, begin a terminal string: DCS, SOS, OSC, PM and APC.
+bool beginsString(std::uint8_t byte) {
+  return std::string_view{"PX]^_"}.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+bool isC1Control(char32_t c) { return c >= 0x80 && c <= 0x9F; }
+
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool isParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 
@@ -299,6 +270,12 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<DecodedInput>& out) {
     case State::linuxFunction:
       feedLinuxFunction(byte, out);
       break;
+    case State::string:
+      feedString(byte);
+      break;
+    case State::stringEscape:
+      feedStringEscape(byte, out);
+      break;
   }
 }
 
@@ -307,7 +284,7 @@ void KeyDecoder::expire(std::vector<DecodedInput>& out) {
     case State::ground:
       units_.clear();
       utf8_.interrupt(units_);
-      if (!units_.empty()) finish(beepInput(), out);
+      if (!units_.empty()) finish(alt_ ? unknownKey() : foreignKey(), out);
       alt_ = false;
       break;
     case State::escape:
@@ -325,6 +302,16 @@ void KeyDecoder::expire(std::vector<DecodedInput>& out) {
     case State::linuxFunction:
       finish(unknownKey(), out);
       break;
+    case State::string:
+    case State::stringEscape:
+      // Escape and a string's letter with nothing after it is that letter typed with Alt; a
+      // string the terminal left open ends with the pause, dropped like a whole one.
+      if (state_ == State::string && stringIntroducer_ != 0 && !stringBegun_) {
+        finish(extendedKey(altScanCode(stringIntroducer_)), out);
+      } else {
+        endString();
+      }
+      break;
   }
 }
 
@@ -334,15 +321,21 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
   if (byte == kEscapeByte) {
     units_.clear();
     utf8_.interrupt(units_);
-    if (!units_.empty()) finish(beepInput(), out);
+    if (!units_.empty()) finish(foreignKey(), out);
     state_ = State::escape;
+    return;
+  }
+  if (isC1Control(byte) && !utf8_.midSequence()) {
+    feedC1Control(byte, out);  // an eight-bit control, as terminals may send them
     return;
   }
   units_.clear();
   utf8_.feed(byte, units_);
   for (const Utf8Unit& unit : units_) {
-    if (unit.kind == Utf8Unit::Kind::invalid) {
-      finish(beepInput(), out);
+    if (unit.kind == Utf8Unit::Kind::character && isC1Control(unit.character)) {
+      feedC1Control(static_cast<std::uint8_t>(unit.character), out);
+    } else if (unit.kind == Utf8Unit::Kind::invalid) {
+      finish(alt_ ? unknownKey() : foreignKey(), out);
     } else if (alt_) {
       const bool ascii = unit.character < 128;
       finish(extendedKey(ascii ? altScanCode(static_cast<std::uint8_t>(unit.character))
@@ -353,15 +346,42 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
     } else if (const auto code = unicodeToCp437(unit.character)) {
       finish(characterKey(*code), out);
     } else {
-      finish(beepInput(), out);
+      finish(foreignKey(), out);
     }
+  }
+}
+
+// The eight-bit forms of CSI, SS3 and the string introducers begin what their seven-bit forms
+// do; a stray string terminator is nothing; any other C1 control is no character of the set.
+void KeyDecoder::feedC1Control(std::uint8_t control, std::vector<DecodedInput>& out) {
+  switch (control) {
+    case 0x9B:
+      beginSequence(State::csi);
+      break;
+    case 0x8F:
+      beginSequence(State::ss3);
+      break;
+    case 0x90:
+    case 0x98:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
+      beginString(0);
+      break;
+    case kStringTerminator:
+      reset();
+      break;
+    default:
+      finish(alt_ ? unknownKey() : foreignKey(), out);
+      break;
   }
 }
 
 void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<DecodedInput>& out) {
   if (byte == '[' || byte == 'O') {
-    state_ = byte == '[' ? State::csi : State::ss3;
-    sequence_.clear();
+    beginSequence(byte == '[' ? State::csi : State::ss3);
+  } else if (beginsString(byte)) {
+    beginString(byte);
   } else if (byte == kEscapeByte) {
     // Escape twice: Alt with whatever key the second Escape begins, or Alt+Escape.
     if (alt_) {
@@ -409,8 +429,61 @@ void KeyDecoder::feedLinuxFunction(std::uint8_t byte, std::vector<DecodedInput>&
   }
 }
 
+void KeyDecoder::beginSequence(State state) {
+  state_ = state;
+  sequence_.clear();
+}
+
+// A terminal string (an answer, a title, pasted control text) is read to its end and dropped,
+// none of it kept: however long it runs, it costs no memory. The Escape that begins it can also
+// be Alt with the same letter, which a pause tells apart (expire).
+void KeyDecoder::beginString(std::uint8_t introducer) {
+  state_ = State::string;
+  stringIntroducer_ = introducer;
+  stringBegun_ = false;
+}
+
+// The string ends at BEL or ST (ESC \\, or the eight-bit ST outside a UTF-8 character). Its
+// text is decoded only to tell that ST from a byte inside a character.
+void KeyDecoder::feedString(std::uint8_t byte) {
+  stringBegun_ = true;
+  if (byte == kBell || (byte == kStringTerminator && !utf8_.midSequence())) {
+    endString();
+  } else if (byte == kEscapeByte) {
+    state_ = State::stringEscape;
+  } else {
+    units_.clear();
+    utf8_.feed(byte, units_);
+    for (const Utf8Unit& unit : units_) {
+      if (unit.kind == Utf8Unit::Kind::character && unit.character == kStringTerminator) {
+        endString();
+      }
+    }
+  }
+}
+
+// Escape inside a string: with a backslash it ends the string; before anything else it ends
+// the string and begins a sequence of its own.
+void KeyDecoder::feedStringEscape(std::uint8_t byte, std::vector<DecodedInput>& out) {
+  endString();
+  if (byte != '\\') {
+    state_ = State::escape;
+    feedEscape(byte, out);
+  }
+}
+
+void KeyDecoder::endString() {
+  units_.clear();
+  utf8_.interrupt(units_);  // a character the string left unfinished is part of it
+  reset();
+}
+
 void KeyDecoder::finish(DecodedInput input, std::vector<DecodedInput>& out) {
   out.push_back(std::move(input));
+  reset();
+}
+
+void KeyDecoder::reset() {
   state_ = State::ground;
   alt_ = false;
   overlong_ = false;

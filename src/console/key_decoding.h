@@ -5,9 +5,13 @@
 //   final byte (0x40 to 0x7E): cursor, editing and function keys, with or without modifiers;
 // - SS3: Escape, 'O', optional digits and one final byte: cursor and function keys, keypad keys;
 // - the Linux console's F1 to F5: Escape, '[', '[', one letter;
-// - Escape followed by any other key within the escape delay: that key with Alt held.
+// - Escape followed by any other key within the escape delay: that key with Alt held;
+// - terminal strings (OSC, DCS, APC, PM and SOS: Escape and one of ] P _ ^ X, up to BEL or
+//   ST), and the eight-bit C1 forms of all of these: read whole and dropped, no key at all.
 // Keys the PC keyboard names come out with its scan codes; any other sequence is one unknown
-// extended key. A lone Escape is the Escape key once the escape delay has passed (expire).
+// extended key. A character the PC character set lacks, and bytes that are no UTF-8, are one
+// foreign-character key each. A lone Escape is the Escape key once the escape delay has passed
+// (expire).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,6 @@ namespace noctilumen {
 struct DecodedInput {
   enum class Kind {
     key,      // `key` holds the program's key text
-    beep,     // a character the PC character set lacks, or a malformed sequence
     suspend,  // Ctrl+Z: the user asks to suspend the program
   };
   Kind kind;
@@ -39,19 +42,30 @@ class KeyDecoder {
   bool midKey() const;
 
  private:
-  enum class State { ground, escape, csi, ss3, linuxFunction };
+  enum class State { ground, escape, csi, ss3, linuxFunction, string, stringEscape };
 
   void feedGround(std::uint8_t byte, std::vector<DecodedInput>& out);
   void feedEscape(std::uint8_t byte, std::vector<DecodedInput>& out);
   void feedSequence(std::uint8_t byte, std::vector<DecodedInput>& out);
   void feedLinuxFunction(std::uint8_t byte, std::vector<DecodedInput>& out);
+  void feedC1Control(std::uint8_t control, std::vector<DecodedInput>& out);
+  void beginSequence(State state);
+  void beginString(std::uint8_t introducer);
+  void feedString(std::uint8_t byte);
+  void feedStringEscape(std::uint8_t byte, std::vector<DecodedInput>& out);
+  void endString();
   void finish(DecodedInput input, std::vector<DecodedInput>& out);
+  void reset();
   void cutShort(std::uint8_t byte, std::vector<DecodedInput>& out);
 
   State state_ = State::ground;
   bool alt_ = false;       // an Escape came first: the key is typed with Alt held
   std::string sequence_;   // the parameter and intermediate bytes of a CSI or SS3 sequence
   bool overlong_ = false;  // more of them came than any key has
+  // The letter after Escape that began a terminal string (0 for an eight-bit introducer), and
+  // whether any of the string has come since.
+  std::uint8_t stringIntroducer_ = 0;
+  bool stringBegun_ = false;
   Utf8Decoder utf8_;
   std::vector<Utf8Unit> units_;
 };

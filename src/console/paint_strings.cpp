@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/face_text.h"
+#include "console/capability_text.h"
 
 namespace noctilumen {
 namespace {

@@ -1,6 +1,9 @@
 // The signals a terminal program answers. The handlers only note that a signal came; the
 // terminal face acts on the notes between keys. A crash, which cannot wait, puts the terminal
-// back from bytes and modes captured at start-up and then takes its default course.
+// back from bytes and modes set by the face and then takes its course. A signal that was
+// ignored when the program started stays ignored (as under nohup). The ending is decided once:
+// from the start of the hand-back on, the signals that end a run are held, and the one that came
+// first ends the process once the terminal is back.
 #pragma once
 
 #include <signal.h>
@@ -16,7 +19,9 @@ void installSignalHandlers();
 void restoreSignalHandlers();
 
 // Each note is cleared by taking it.
-int takeTerminationSignal();  // SIGINT, SIGTERM or SIGQUIT; 0 when none came
+// A signal whose default ends the process and which the face does not answer otherwise
+// (SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE...): the first that came; 0 when none.
+int takeTerminationSignal();
 bool takeHangUp();
 bool takeSuspendRequest();  // SIGTSTP
 bool takeContinued();       // SIGCONT
@@ -32,9 +37,22 @@ void restoreSignalMask(const sigset_t& mask);
 // Stops the process as the default action of SIGTSTP does; returns once it is continued. In
 // an orphaned process group the system ignores the stop and this returns at once.
 void stopProcess();
+// False when SIGTSTP was ignored at the start: the program is not to stop then.
+bool stopsAllowed();
 
-// What a crash writes to standard output and which modes it sets on standard input.
+// What a crash writes to standard output and which modes it sets on standard input; cleared,
+// a crash writes nothing (the terminal is already handed over).
 void setCrashRestore(std::string_view bytes, const termios& modes);
 void clearCrashRestore();
+
+// The hand-back begins: every signal that ends a run is held from now until the process ends,
+// so that none is lost and none changes the ending half-way.
+void holdEndingSignals();
+// The signal the process is to die of, once the terminal is back: the run's own (`runSignal`),
+// else the first one that came since; 0 when the run's status stands. A hang-up that comes
+// while the program is already ending does not change its status.
+int signalEndingTheProcess(int runSignal);
+// Dies of `signal` with its default action, as the parent expects of a program it ended.
+[[noreturn]] void dieOf(int signal);
 
 }  // namespace noctilumen

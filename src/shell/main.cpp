@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -11,6 +10,8 @@
 
 #include "catalogue/catalogue_listing.h"
 #include "console/terminal_face.h"
+#include "console/terminal_signals.h"
+#include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/main_cycle.h"
 
@@ -58,11 +59,9 @@ int runInTerminal() {
   }
   const RunOutcome outcome = runProgram(*face);
   face.reset();
-  if (outcome.signal != 0) {
-    // Ended by a signal: die of it, as the parent expects, now that the terminal is back.
-    std::signal(outcome.signal, SIG_DFL);
-    std::raise(outcome.signal);
-  }
+  // Ended by a signal, or one came while the terminal was handed back: die of it, as the
+  // parent expects, now that the terminal is back.
+  if (const int signal = signalEndingTheProcess(outcome.signal)) dieOf(signal);
   return outcome.exitStatus;
 }
 
@@ -81,6 +80,8 @@ int main(int argc, char** argv) {
     case CommandLineRequest::mistake:
       writeAll(STDERR_FILENO, mistakeText(commandLine.mistake));
       return kUsageStatus;
+    case CommandLineRequest::batch:
+      return runBatch(commandLine);
     case CommandLineRequest::run:
       break;
   }

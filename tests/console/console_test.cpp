@@ -101,9 +101,8 @@ TEST(LineEditor, EditingKeysChangeTheRowAndTheLineAlike) {
       {"backspace removes the character before the cursor", "12\b3\r", "13", "T? 13"},
       {"backspace on an empty line leaves the prompt", "\b\b5\r", "5", "T? 5"},
       {"escape erases the whole entry", "Sirius\x1bVega\r", "Vega", "T? Vega"},
-      {"extended and control keys do not edit",
-       keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "\x01" + "ga\r", "Vega",
-       "T? Vega"},
+      {"extended keys do not edit",
+       keys::extended(keys::kLeft) + "Ve" + keys::extended(keys::kF1) + "ga\r", "Vega", "T? Vega"},
       {"blanks at either end", "  sIRius  \r", "sIRius", "T?   sIRius"},
   };
   for (const auto& c : cases) {

@@ -16,7 +16,8 @@ namespace {
 DecodedInput key(std::string text) { return {DecodedInput::Kind::key, text}; }
 DecodedInput key(char c) { return key(std::string(1, c)); }
 DecodedInput extended(std::uint8_t scanCode) { return key(std::string{'\0', char(scanCode)}); }
-const DecodedInput beep{DecodedInput::Kind::beep, {}};
+// A character the PC character set lacks, or bytes that are no UTF-8.
+const DecodedInput foreign = extended(255);
 const DecodedInput suspend{DecodedInput::Kind::suspend, {}};
 const DecodedInput unknown = extended(0);
 
@@ -51,20 +52,24 @@ TEST(KeyDecoding, BytesBecomeCharacterKeys) {
       {"delete is Backspace", "\x7F", {key(keys::kBackspace)}},
       {"Ctrl+H is Backspace", "\x08", {key(keys::kBackspace)}},
       {"Ctrl+C", "\x03", {key(keys::kBreak)}},
-      {"other control bytes keep their code", "\x01\t", {key('\x01'), key('\t')}},
+      {"other control bytes keep their code", "\x01\t\x1F", {key('\x01'), key('\t'), key('\x1F')}},
+      {"byte 0 is Ctrl+2, as the PC gives it", std::string(1, '\0'), {extended(3)}},
       {"Ctrl+Z asks to suspend", "\x1A", {suspend}},
       {"e acute is code 130", "\xC3\xA9", {key('\x82')}},
       {"pound sign is code 156", "\xC2\xA3", {key('\x9C')}},
       {"a box corner typed is its code", "\xE2\x95\x94", {key('\xC9')}},
       {"smiling face is code 1", "\xE2\x98\xBA", {key('\x01')}},
-      {"euro sign is not in the set", "\xE2\x82\xAC", {beep}},
-      {"emoji is not in the set", "\xF0\x9F\x98\x80", {beep}},
-      {"malformed byte beeps, what follows counts",
+      {"euro sign is not in the set", "\xE2\x82\xAC", {foreign}},
+      {"Cyrillic zhe and Danish o-slash are not", "\xD0\xB6\xC3\xB8", {foreign, foreign}},
+      {"emoji is not in the set", "\xF0\x9F\x98\x80", {foreign}},
+      {"malformed byte is one key, what follows counts",
        "\xFF"
        "a",
-       {beep, key('a')}},
-      {"cut-short character beeps, Enter counts", "\xC3\r", {beep, key(keys::kEnter)}},
-      {"a character cut short by its end beeps", "\xE2\x95", {beep}},
+       {foreign, key('a')}},
+      {"a Latin-1 e acute, as sent where the encoding is not UTF-8", "\xE9", {foreign}},
+      {"the same before a letter", "\xE9t\xE9", {foreign, key('t'), foreign}},
+      {"cut-short character, Enter counts", "\xC3\r", {foreign, key(keys::kEnter)}},
+      {"a character cut short by its end", "\xE2\x95", {foreign}},
   });
 }
 
@@ -87,9 +92,9 @@ TEST(KeyDecoding, EscapeAloneIsEscapeAndBeforeAKeyIsAlt) {
       {"Alt with a character the PC has no code for", "\x1B!", {unknown}},
       {"Alt with an accented letter is one key", "\x1B\xC3\xA9", {unknown}},
       {"Alt and Ctrl+C is no break", "\x1B\x03", {unknown}},
-      {"Alt with an invalid byte beeps", "\x1B\xFF", {beep}},
+      {"Alt with an invalid byte", "\x1B\xFF", {unknown}},
       {"three Escapes: Alt+Escape and Escape", "\x1B\x1B\x1B", {extended(1), key(keys::kEscape)}},
-      {"Escape in the middle of a character", "\xC3\x1Bx", {beep, extended(45)}},
+      {"Escape in the middle of a character", "\xC3\x1Bx", {foreign, extended(45)}},
       {"text around an Alt key", "1\x1Bx2", {key('1'), extended(45), key('2')}},
   });
 }
@@ -173,6 +178,66 @@ TEST(KeyDecoding, SequencesNoPcKeyMatchesAreOneUnknownKeyEach) {
       {"an endless parameter string",
        "\x1B[" + std::string(100, '1') + "~" + "x",
        {unknown, key('x')}},
+  });
+}
+
+// Terminal strings are no keys: an answer, a title or control text pasted is dropped whole,
+// and what follows it counts. ST is ESC \\ or the eight-bit 0x9C (raw, or U+009C in UTF-8).
+TEST(KeyDecoding, TerminalStringsAreReadWholeAndDropped) {
+  const std::string ring = "\x1B]0;a title\x07";
+  expectDecoded({
+      {"OSC ended by BEL", ring + "a", {key('a')}},
+      {"OSC ended by ESC \\",
+       "\x1B]0;a title\x1B\\"
+       "a",
+       {key('a')}},
+      {"DCS, SOS, PM and APC",
+       "\x1BP1$r0m\x1B\\\x1BXs\x1B\\\x1B^p\x1B\\\x1B_a\x1B\\"
+       "b",
+       {key('b')}},
+      {"keys on both sides", "1" + ring + "2", {key('1'), key('2')}},
+      {"eight-bit OSC and ST",
+       "\x9D"
+       "0;t\x9C"
+       "a",
+       {key('a')}},
+      {"eight-bit DCS, SOS, PM and APC",
+       "\x90x\x9C\x98x\x9C\x9Ex\x07\x9Fx\x9C"
+       "b",
+       {key('b')}},
+      {"the same as UTF-8 characters",
+       "\xC2\x9D"
+       "0;t\xC2\x9C"
+       "a",
+       {key('a')}},
+      {"a title with a character whose UTF-8 holds 0x9C",
+       "\x1B]2;\xC5\x9C\x07"
+       "a",
+       {key('a')}},
+      {"Escape and a key ends the string, the key counts", "\x1B]0;t\x1B[A", {extended(72)}},
+      {"a string the terminal leaves open ends with the pause", "\x1B]0;no end", {}},
+      {"a string that never ends", "\x1B]" + std::string(1 << 20, 'x'), {}},
+      {"a stray ST is nothing",
+       "\x9C"
+       "a",
+       {key('a')}},
+      {"another C1 control is no character of the set", "\x85", {foreign}},
+      {"eight-bit CSI and SS3 keys",
+       "\x9B"
+       "A\xC2\x9B"
+       "B\x8FP",
+       {extended(72), extended(80), extended(59)}},
+  });
+}
+
+// Escape and a string's letter alone, with nothing after it within the escape delay, is Alt
+// with that letter.
+TEST(KeyDecoding, AStringsLetterAloneIsAnAltKey) {
+  expectDecoded({
+      {"Alt+]", "\x1B]", {extended(27)}},
+      {"Alt+P", "\x1BP", {extended(25)}},
+      {"Alt+X", "\x1BX", {extended(45)}},
+      {"Alt+^ and Alt+_, which have no PC code", "\x1B^", {unknown}},
   });
 }
 

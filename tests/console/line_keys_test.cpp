@@ -1,0 +1,71 @@
+// What each kind of key does in a line being read: which are stored and shown, which are
+// refused with a beep, which are ignored. The expected rows are the prompt, "? " and the
+// characters kept, as the line reader's rules write them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "support/headless_console.h"
+
+namespace noctilumen {
+namespace {
+
+using testing::HeadlessConsole;
+
+const std::string kForeign = keys::extended(keys::kForeignCharacter);
+
+struct LineCase {
+  const char* name;
+  std::string keys;  // ended by Enter
+  std::string line;  // what the reader returns
+  std::string row;   // row 1 afterwards
+  int beeps;
+};
+
+void expectLines(const std::vector<LineCase>& cases) {
+  for (const LineCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    HeadlessConsole s{test.keys + "\r"};
+    EXPECT_EQ(s.console.readLine("T"), test.line);
+    EXPECT_EQ(s.row(1), test.row);
+    EXPECT_EQ(s.face.beeps(), test.beeps);
+  }
+}
+
+TEST(LineKeys, CharactersOutsideTheSetAreRefusedWithABeep) {
+  expectLines({
+      {"one between letters", "Ve" + kForeign + "ga", "Vega", "T? Vega", 1},
+      {"one on an empty line", kForeign, "", "T?", 1},
+      {"each one beeps", kForeign + "x" + kForeign + kForeign, "x", "T? x", 3},
+      {"other extended keys are ignored without a beep",
+       "Ve" + keys::extended(keys::kLeft) + keys::extended(keys::kF1) + "ga", "Vega", "T? Vega", 0},
+  });
+}
+
+// A Tab and the other control characters are character keys: each is stored where it was typed
+// and shown in one cell as its glyph (code 9 is the ring, 1 the smiling face); the item and
+// number rules read a Tab as a blank.
+TEST(LineKeys, ControlCharactersAreStoredAndShownWhereTyped) {
+  expectLines({
+      {"a Tab inside a name stays in it", "sir\tius", "sir\tius", "T? sir\tius", 0},
+      {"Tabs around an item are blanks", "\tVega\t", "Vega", "T? \tVega\t", 0},
+      {"Ctrl+A and Ctrl+_", "a\001\037b", "a\001\037b", "T? a\001\037b", 0},
+      {"Backspace removes a Tab like any character", "ab\t\bc", "abc", "T? abc", 0},
+      {"Escape erases Tabs too", "\t\tx\033y", "y", "T? y", 0},
+      {"a Tab counts towards the 255", std::string(253, 'a') + "\tbc",
+       std::string(253, 'a') + "\tb", "T? " + std::string(77, 'a'), 1},
+  });
+}
+
+TEST(LineKeys, TabsInANumberAreBlanks) {
+  HeadlessConsole s{"1\t2\t\r"};
+  EXPECT_EQ(s.console.readNumber("N"), 12.0f);
+  EXPECT_EQ(s.codeAt(1, 5), '\t');
+  EXPECT_EQ(s.codeAt(1, 6), '2');
+}
+
+}  // namespace
+}  // namespace noctilumen
