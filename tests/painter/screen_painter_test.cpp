@@ -154,8 +154,9 @@ TEST_F(ScreenPainterTest, ARepaintAfterForgettingDrawsEveryCell) {
   const TextScreen screen = randomScreen(random);
   bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
   terminal.feed(painter.paint(shownOf(screen)));
-  // Someone else writes over the terminal; the painter is told it no longer knows it.
-  terminal.feed("\x1B[H\x1B[7mgarbage\x1B[?25h");
+  // Someone else writes over the terminal and leaves the cursor and the pen anywhere; the
+  // painter is told it no longer knows it.
+  terminal.feed("\x1B[13;40H\x1B[7;31;43mgarbage\x1B[?25h");
   painter.forget();
   terminal.feed(painter.paint(shownOf(screen)));
   EXPECT_EQ(terminal.differenceFrom(screen), "");
