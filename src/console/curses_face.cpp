@@ -60,6 +60,8 @@ attr_t attributesOf(int colour) {
 
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return withoutPadding(value);
 }
@@ -121,6 +123,9 @@ void tellCursesTheWindowSize() {
 
 class CursesFace final : public ConsoleFace {
  public:
+  CursesFace() = default;
+  CursesFace(const CursesFace&) = delete;
+  CursesFace& operator=(const CursesFace&) = delete;
   ~CursesFace() override { close({}); }
 
   bool start(std::string& error);
@@ -146,7 +151,7 @@ class CursesFace final : public ConsoleFace {
   void drawModel();
   void drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow);
   cchar_t glyphOf(const Cell& cell) const;
-  void drawTooSmallMessage();
+  void drawTooSmallMessage() const;
   void placeCursor();
   void setCursorShown(bool shown);
   int firstShownRow() const;
@@ -423,7 +428,7 @@ void CursesFace::drawModel() {
 
 cchar_t CursesFace::glyphOf(const Cell& cell) const {
   const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
-  const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : 0;
+  const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : short{0};
   cchar_t character{};
   setcchar(&character, glyph.data(), attributesOf(cell.colour), pair, nullptr);
   return character;
@@ -451,7 +456,7 @@ void CursesFace::drawRow(const std::array<Cell, kScreenColumns>& cells, int term
   mvaddchnstr(terminalRow, 0, line.data(), kScreenColumns);
 }
 
-void CursesFace::drawTooSmallMessage() {
+void CursesFace::drawTooSmallMessage() const {
   const std::string message =
       "Noctilumen needs a window of at least " + std::to_string(kScreenColumns) + " by " +
       std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
