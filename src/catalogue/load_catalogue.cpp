@@ -3,11 +3,11 @@
 #include "catalogue/load_catalogue.h"
 
 #include <cassert>
-#include <cmath>
 #include <cstddef>
 
 #include "catalogue/star_record.h"
 #include "catalogue/star_table.h"
+#include "console/maths.h"
 #include "console/numbers.h"
 #include "sky/plot_star.h"
 #include "sky/view_transform.h"
@@ -32,11 +32,11 @@ float declinationInDegrees(float degrees, float minutes) {
 PositionVector positionAtLoading(const StarRecord& record, float pi) {
   const float dec = declinationInDegrees(record.decDegrees, record.decMinutes);
   const float decRad = degreesToRadians(dec, pi);
-  const float z = std::sin(decRad);
-  const float c = std::cos(decRad);
+  const float z = sine(decRad);
+  const float c = cosine(decRad);
   const float ra = record.raHours + record.raMinutes / 60.0f;
   const float raRad = ((ra * 2.0f) * pi) / 24.0f;
-  return {1.0f, std::cos(raRad) * c, std::sin(raRad) * c, z};
+  return {1.0f, cosine(raRad) * c, sine(raRad) * c, z};
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "console/maths.h"
+
 namespace noctilumen {
 namespace {
 
@@ -29,7 +31,7 @@ float bearingAngle(float x, float y, float pi) {
     return 0.0f;  // on the vertical axis: any bearing leaves the star where it is
   }
   if (x == 0.0f && y < 0.0f) return pi;  // straight behind: turn it to the front
-  const float a0 = std::atan(std::abs(x / y));
+  const float a0 = arctangent(std::abs(x / y));
   if (y < 0.0f && x < 0.0f) return a0 + pi;
   if (y > 0.0f && x < 0.0f) return pi * 2.0f - a0;
   if (y < 0.0f) return pi - a0;
@@ -43,7 +45,7 @@ float elevationAngle(float x, float y, float z, float pi) {
     if (z < 0.0f) return pi * 1.5f;
     return 0.0f;  // the origin itself: nothing can centre it, so the view stays
   }
-  const float b0 = std::atan(std::abs(z / r));
+  const float b0 = arctangent(std::abs(z / r));
   if (z < 0.0f) return pi * 2.0f - b0;
   return b0;
 }

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue_listing.h"
 #include "console/terminal_face.h"
 #include "console/terminal_signals.h"
+#include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/main_cycle.h"
 
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     case CommandLineRequest::mistake:
       writeAll(STDERR_FILENO, mistakeText(commandLine.mistake));
       return kUsageStatus;
+    case CommandLineRequest::batch:
+      return runBatch(commandLine);
     case CommandLineRequest::run:
       break;
   }

@@ -2,7 +2,8 @@
 #include "sky/view_transform.h"
 
 #include <cassert>
-#include <cmath>
+
+#include "console/maths.h"
 
 namespace noctilumen {
 
@@ -15,9 +16,9 @@ void setIdentity(ViewTransform& t) {
 void setPlaneRotation(ViewTransform& t, int p, int q, float angle) {
   assert(2 <= p && p < q && q <= 4);
   setIdentity(t);
-  t.at(p, p) = std::cos(angle);
+  t.at(p, p) = cosine(angle);
   t.at(q, q) = t.at(p, p);
-  t.at(p, q) = std::sin(angle);
+  t.at(p, q) = sine(angle);
   t.at(q, p) = -t.at(p, q);
 }
 

@@ -68,6 +68,9 @@ const ReviewedCase kCases[] = {
     {"xyz3\rvela\r", "failed_search", "orion\rz14\r"},
     {"xyz0\rabc\r15\r", "menu_wrong_entries", "14\r"},
     {longPaste(), "long_paste"},
+    // A star within a millionth of a cell's edge, where a sine one unit off moves it a cell.
+    {"xyz8\r13.750551\r", "last_bit_left"},
+    {"xyz10\r15.966224\r", "last_bit_up"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sky, ReviewedSky, testing::ValuesIn(kCases),

@@ -1,5 +1,5 @@
-// The command line: one option at most, anything else refused in one line; the help and
-// version texts.
+// The command line: one option at most, or --keys and its file with --every; anything else
+// refused in one line; the help and version texts.
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +57,43 @@ TEST(CommandLine, TheFirstWordItCannotUseIsTheMistake) {
   }
 }
 
+// --keys takes the next word whatever it is ("-" is standard input); --every only joins it.
+TEST(CommandLine, BatchWords) {
+  const struct {
+    std::vector<const char*> words;
+    const char* file;
+    bool every;
+  } runs[] = {{{"--keys", "keys.txt"}, "keys.txt", false},
+              {{"--keys", "-"}, "-", false},
+              {{"--keys", "-", "--every"}, "-", true},
+              {{"--every", "--keys", "k"}, "k", true},
+              {{"--keys", "--every"}, "--every", false}};
+  for (const auto& c : runs) {
+    const CommandLine line = read(c.words);
+    EXPECT_EQ(line.request, CommandLineRequest::batch) << c.file;
+    EXPECT_EQ(line.keysFile, c.file);
+    EXPECT_EQ(line.everyScreen, c.every) << c.file;
+  }
+  const struct {
+    std::vector<const char*> words;
+    const char* mistake;
+  } mistakes[] = {
+      {{"--keys"}, "option '--keys' needs a file of keys ('-' for standard input)"},
+      {{"--every", "--keys"}, "option '--keys' needs a file of keys ('-' for standard input)"},
+      {{"--every"}, "option '--every' goes only with '--keys'"},
+      {{"--keys", "a", "--keys", "b"}, "unexpected argument '--keys'"},
+      {{"--keys", "a", "--every", "--every"}, "unexpected argument '--every'"},
+      {{"--keys", "a", "b"}, "unexpected argument 'b'"},
+      {{"--keys", "a", "--list"}, "unexpected argument '--list'"},
+      {{"--keys", "a", "--all"}, "unrecognised option '--all'"},
+      {{"--list", "--keys", "a"}, "unexpected argument '--keys'"}};
+  for (const auto& c : mistakes) {
+    const CommandLine line = read(c.words);
+    EXPECT_EQ(line.request, CommandLineRequest::mistake) << c.mistake;
+    EXPECT_EQ(line.mistake, c.mistake);
+  }
+}
+
 TEST(CommandLine, AMistakeIsOneLineAndAPointerToTheHelp) {
   EXPECT_EQ(mistakeText("unrecognised option '--stars'"),
             "noctilumen: unrecognised option '--stars'\nTry 'noctilumen --help'.\n");
@@ -64,9 +101,11 @@ TEST(CommandLine, AMistakeIsOneLineAndAPointerToTheHelp) {
 
 TEST(CommandLine, TheHelpNamesTheOptionsTheKeysAndTheManualInEightyColumns) {
   const std::string help = usageText();
-  EXPECT_TRUE(help.starts_with("Usage: noctilumen [--list | --help | --version]\n")) << help;
-  for (const char* mention :
-       {"--list", "--help", "--version", "Ctrl+C", "any key", "number", "noctilumen(6)"}) {
+  EXPECT_TRUE(
+      help.starts_with("Usage: noctilumen [--list | --help | --version | --keys FILE [--every]]\n"))
+      << help;
+  for (const char* mention : {"--list", "--help", "--version", "--keys", "--every", "Ctrl+C",
+                              "any key", "number", "noctilumen(6)"}) {
     EXPECT_NE(help.find(mention), std::string::npos) << mention;
   }
   std::istringstream lines(help);

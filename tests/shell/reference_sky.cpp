@@ -79,11 +79,14 @@ float elevation(float x, float y, float z) {
 
 }  // namespace
 
-// The C library's single-precision functions, the ones the program calls: positions that pass
-// through thousands of turns keep the same last bits only if both sides take the same values.
-float modelSine(float angle) { return std::sin(angle); }
-float modelCosine(float angle) { return std::cos(angle); }
-float modelArctangent(float value) { return std::atan(value); }
+// Sine, cosine and arctangent correctly rounded to single precision, as the program takes them:
+// computed in double precision and rounded once. Positions that pass through thousands of turns
+// keep the same last bits only if both sides take the same values.
+float modelSine(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
+float modelCosine(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
+float modelArctangent(float value) {
+  return static_cast<float>(std::atan(static_cast<double>(value)));
+}
 
 ReferenceSky::ReferenceSky() {
   for (const ReferenceStar& star : referenceStars()) stars_.push_back(loaded(star));

@@ -83,6 +83,9 @@ SKIES = {
     "clockwise": lambda s: orthographic(s, SIX_HOURS, 0, roll=math.radians(30)),
     "spread_names": lambda s: orthographic(s, SIX_HOURS, 0, scale=2),
     "long_paste": lambda s: turned(s, PASTE),
+    # Rigel and Sirius lie within a millionth of a cell's edge: the last bit of the sine.
+    "last_bit_left": lambda s: orthographic(s, SIX_HOURS - math.radians(13.750551), 0),
+    "last_bit_up": lambda s: orthographic(s, SIX_HOURS, math.radians(-15.966224)),
 }
 CENTRED = {"common_search": 1, "scientific_search": 5, "constellation_search": 9}
 

@@ -2,8 +2,10 @@
 """An independent model of Noctilumen's sky, menu and questions, for the reviewed screens.
 
 Written from the program's rules and the reference star positions alone, never from the C++
-sources: every real is single precision and every operation is rounded as written, with sinf,
-cosf, atanf and sqrtf from the C library. The model is driven by the same keys the end-to-end
+sources: every real is single precision and every operation is rounded as written; sine,
+cosine and arctangent are the single-precision values nearest to the exact ones (Python's double
+functions rounded to single, settled by exact rational arithmetic where the double lies too near
+the middle of two singles), square root is sqrtf from the C library. The model is driven by the same keys the end-to-end
 tests type and gives the screen the program shows once the keys run out. What it prints is a
 draft: it becomes a reviewed screen only after the checks listed in README.md.
 
@@ -29,7 +31,7 @@ STAR_DATA = HERE.parent.parent / "data" / "bright-stars.tsv"
 # Single precision.
 
 _libm = ctypes.CDLL(ctypes.util.find_library("m"))
-for _name in ("sinf", "cosf", "atanf", "sqrtf", "floorf"):
+for _name in ("sqrtf", "floorf"):
     getattr(_libm, _name).restype = ctypes.c_float
     getattr(_libm, _name).argtypes = [ctypes.c_float]
 
@@ -67,16 +69,63 @@ def div(a, b):
     return f32(a / b)
 
 
+def next_f32(value, upwards):
+    """The single-precision neighbour of a single-precision value, above or below it."""
+    if value == 0:
+        return struct.unpack("f", struct.pack("I", 1))[0] * (1 if upwards else -1)
+    bits = struct.unpack("I", struct.pack("f", value))[0]
+    away_from_zero = upwards == (value > 0)
+    return struct.unpack("f", struct.pack("I", bits + (1 if away_from_zero else -1)))[0]
+
+
+# Taylor series summed exactly in fractions: terms are added until one falls below this, far
+# below any distance between a double and the middle of two singles that can matter.
+EXACT_TAIL = Fraction(1, 2**200)
+
+
+def exact_sin(x):
+    x = Fraction(x)
+    term, total, n = x, x, 1
+    while abs(term) > EXACT_TAIL or n < abs(x):
+        term = -term * x * x / ((n + 1) * (n + 2))
+        n += 2
+        total += term
+    return total
+
+
+def exact_cos(x):
+    x = Fraction(x)
+    term, total, n = Fraction(1), Fraction(1), 0
+    while abs(term) > EXACT_TAIL or n < abs(x):
+        term = -term * x * x / ((n + 1) * (n + 2))
+        n += 2
+        total += term
+    return total
+
+
+def correctly_rounded(double_value, lies_above):
+    """The single nearest to the exact value, given its double approximation and a test
+    lies_above(m) telling whether the exact value exceeds m."""
+    nearest = f32(double_value)
+    neighbour = next_f32(nearest, double_value > nearest)
+    middle = (Fraction(nearest) + Fraction(neighbour)) / 2
+    # A double of the C library lies within a few of its units of the exact value.
+    if abs(Fraction(double_value) - middle) > abs(middle) / 2**40:
+        return nearest
+    return max(nearest, neighbour) if lies_above(middle) else min(nearest, neighbour)
+
+
 def sin(a):
-    return _libm.sinf(a)
+    return correctly_rounded(math.sin(a), lambda m: exact_sin(a) > m)
 
 
 def cos(a):
-    return _libm.cosf(a)
+    return correctly_rounded(math.cos(a), lambda m: exact_cos(a) > m)
 
 
 def atan(a):
-    return _libm.atanf(a)
+    # atan a > m exactly when a > tan m, that is a cos m > sin m (cos m > 0 for |m| < pi/2).
+    return correctly_rounded(math.atan(a), lambda m: a * exact_cos(m) > exact_sin(m))
 
 
 def sqrt(a):
@@ -579,6 +628,10 @@ CASES = [
     ("menu_wrong_entries", "The menu after the entries 0, abc and 15", "xyz0\rabc\r15\r"),
     ("long_paste", "Forty small turns right and up in one paste, then the common names",
      "xy" + "".join("z9\r2.5\r" if i % 3 == 0 else "z10\r1\r" for i in range(40)) + "z4\r"),
+    ("last_bit_left", "13.750551 degrees left: Rigel at column 35, on the last bit of the sine",
+     "xyz8\r13.750551\r"),
+    ("last_bit_up", "15.966224 degrees up: Sirius at row 14, on the last bit of the sine",
+     "xyz10\r15.966224\r"),
 ]
 
 
