@@ -10,18 +10,29 @@ var Module = (function () {
   const end = document.getElementById("end");
 
   // The program's code is fetched and compiled while the rest of the page loads. A page opened
-  // from a file leaves the loading to the compiled program's script, which has its own way for
-  // browsers that allow it.
-  const compiling = location.protocol === "file:" ? null : compileProgram();
+  // from a file reads it as browsers allow there, if they do.
+  const compiling = location.protocol === "file:" ? readFromFile() : compileProgram();
   function compileProgram() {
     const response = fetch("noctilumen.wasm", { credentials: "same-origin" });
     // A server that does not send the WebAssembly type defeats compiling as it arrives.
     return WebAssembly.compileStreaming(response).catch(() =>
         response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
   }
+  function readFromFile() {
+    return new Promise((resolve, reject) => {
+      const request = new XMLHttpRequest();
+      request.open("GET", "noctilumen.wasm");
+      request.responseType = "arraybuffer";
+      request.onload = () => request.response ? resolve(request.response)
+                                               : reject(new Error("noctilumen.wasm not read"));
+      request.onerror = () => reject(new Error("noctilumen.wasm not read"));
+      request.send();
+    }).then((bytes) => WebAssembly.compile(bytes));
+  }
   function instantiateWasm(imports, receive) {
     compiling.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module)));
+        .then((instance) => receive(instance, module)))
+        .catch((error) => onAbort(String(error.message || error)));
     return {};
   }
 
@@ -164,7 +175,14 @@ var Module = (function () {
     send(Array.from(encoder.encode(text)));
   });
 
-  const module = { showScreen, beep, showEnd, bytesArrived, takeBytes };
-  if (compiling) module.instantiateWasm = instantiateWasm;
-  return module;
+  // The program could not be loaded or failed: said on the page, where the end would stand.
+  function onAbort(what) {
+    ended = true;
+    end.textContent = "The program could not run (" + what + ")" +
+        (location.protocol === "file:" ? ": this browser may not let a page opened from a file " +
+         "read the files beside it; serve the folder with a web server instead." : ".");
+    end.hidden = false;
+  }
+
+  return { showScreen, beep, showEnd, bytesArrived, takeBytes, onAbort, instantiateWasm };
 })();
