@@ -54,6 +54,8 @@ std::string askForName(Console& console, std::string_view prompt) {
 
 // Centres the first star that matches; notFound stays 1 when none does.
 void scanCatalogue(ProgramState& state, const Search& search, const std::string& searchText) {
+  // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
+  // NOLINTNEXTLINE(cert-flp30-c)
   for (float i = 1.0f; i <= state.starCount; i = i + 1.0f) {
     const int star = roundToInteger(i);
     if (search.matches(state.catalogue, star, searchText)) {

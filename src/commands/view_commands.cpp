@@ -85,6 +85,8 @@ float readFactor(ProgramState& state, std::string_view prompt, float lower, floa
 ScaleRefusal scaleRefusal(const ProgramState& state, float factor) {
   if (factor == 1.0f) return ScaleRefusal::none;
   bool anyKeepsPrecision = false;
+  // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
+  // NOLINTNEXTLINE(cert-flp30-c)
   for (float i = 1.0f; i <= state.starCount; i = i + 1.0f) {
     const PositionVector& p = state.catalogue.position[roundToInteger(i)];
     if (factor * sumOfMagnitudes(p) > kFarthestSpread) return ScaleRefusal::tooFarApart;

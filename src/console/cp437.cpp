@@ -120,7 +120,7 @@ constexpr std::pair<std::uint8_t, char> kAlternateLetters[] = {
 char alternateLetter(std::uint8_t code) {
   const auto* found = std::find_if(std::begin(kAlternateLetters), std::end(kAlternateLetters),
                                    [code](const auto& entry) { return entry.first == code; });
-  return found == std::end(kAlternateLetters) ? 0 : found->second;
+  return found == std::end(kAlternateLetters) ? '\0' : found->second;
 }
 
 char asciiStandIn(std::uint8_t code) {

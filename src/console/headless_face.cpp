@@ -8,10 +8,10 @@ HeadlessFace::HeadlessFace(std::string_view script) { typeKeys(script); }
 void HeadlessFace::typeKeys(std::string_view script) {
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (script[i] == '\0' && i + 1 < script.size()) {
-      keys_.push_back(std::string{script.substr(i, 2)});
+      keys_.emplace_back(script.substr(i, 2));
       ++i;
     } else {
-      keys_.push_back(std::string(1, script[i]));
+      keys_.emplace_back(1, script[i]);
     }
   }
 }

@@ -29,6 +29,8 @@ const std::string& labelText(const ProgramState& state, int star) {
 void redrawSky(ProgramState& state) {
   Console& console = state.console;
   console.clearScreen();
+  // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
+  // NOLINTNEXTLINE(cert-flp30-c)
   for (state.currentStar = 1.0f; state.currentStar <= state.starCount;
        state.currentStar = state.currentStar + 1.0f) {
     const int star = roundToInteger(state.currentStar);

@@ -326,6 +326,8 @@ int scalingsTaken(double size, double factor, double limit) {
   };
   int taken = 0;
   double product = size * factor;
+  // The loop counts in `taken`; the double is the product it grows, not a counter.
+  // NOLINTNEXTLINE(cert-flp30-c)
   for (; within(product); product *= factor) ++taken;
   EXPECT_GT(std::fabs(product / limit - 1.0), 1e-4) << "the count is too close to call";
   EXPECT_GT(std::fabs(product / factor / limit - 1.0), 1e-4) << "the count is too close to call";
