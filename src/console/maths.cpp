@@ -9,7 +9,6 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <numeric>
 #include <span>
 
 // Each double operation must be rounded to double as written (no x87 excess precision), or the
@@ -90,11 +89,12 @@ float corrected(std::span<const Exception> table, float x, double value) {
   return static_cast<float>(value);
 }
 
-// Horner's rule from the last term. (Not by std::views::reverse: the C++ library of the web
-// page's build has no such view yet.)
 double series(std::span<const double> terms, double z) {
-  return std::accumulate(terms.rbegin(), terms.rend(), 0.0,
-                         [z](double sum, double term) { return term + z * sum; });
+  double sum = 0.0;
+  // Horner's rule from the highest term down (a reverse loop: the web build's library has no
+  // std::views::reverse).
+  for (auto term = terms.rbegin(); term != terms.rend(); ++term) sum = *term + z * sum;
+  return sum;
 }
 
 // sin r and cos r for |r| a little beyond pi/4.
