@@ -212,6 +212,10 @@ std::string CursesFace::nextKey(bool wait) {
     // Nothing more waits: the keys refused since the last wait beep once.
     if (keyboard_.queue().takeBeep()) ringBell();
     if (!wait) return {};
+    // The input just read may be the key that came after a change of size which no SIGWINCH
+    // told (no controlling terminal): the size is looked at again before blocking, or the
+    // change would wait for yet another key.
+    if (windowSizeChanged()) continue;
     waitForKeyboard();
   }
 }

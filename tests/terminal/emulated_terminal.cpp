@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -337,6 +338,14 @@ char processState(pid_t pid) {
   const std::size_t end = stat.rfind(')');
   if (end == std::string::npos || end + 2 >= stat.size()) return 0;
   return stat[end + 2];
+}
+
+// /proc/PID/syscall starts with the number of the call the process is blocked in ("running"
+// while it runs).
+bool blockedInItsWait(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  return static_cast<bool>(file >> call) && call == SYS_pselect6;
 }
 
 long peakKilobytes(pid_t pid) {

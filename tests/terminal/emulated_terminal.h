@@ -124,6 +124,9 @@ class EmulatedTerminal {
 
 // The state letter of a process in /proc ('S', 'R', 'T'...), 0 when it is gone.
 char processState(pid_t pid);
+// Whether a process is blocked in pselect, the call in which the program waits for input: it
+// has then read every byte sent before and looked at the window's size since.
+bool blockedInItsWait(pid_t pid);
 // The most memory a process has held resident, in kilobytes, from /proc; 0 when it is gone.
 long peakKilobytes(pid_t pid);
 

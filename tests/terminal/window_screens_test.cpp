@@ -166,16 +166,22 @@ TEST(WindowSize, KeysTypedBeforeAShrinkAreActedOnOnceItGrows) {
   expectModel(terminal, "x");
 }
 
-// Without a controlling terminal no SIGWINCH comes: the change is seen at the next wait.
+// Without a controlling terminal no SIGWINCH comes: the change is seen at the next wait, and the
+// key that ends the wait counts in the window the program knew. Each resize is made while the
+// program is blocked in its wait, after the screen before it showed: made while it is still
+// busy, the program would rightly see the change before the key.
 TEST(WindowSize, WithoutAControllingTerminalAResizeIsSeenAtTheNextWait) {
   EmulatedTerminal terminal({.controllingTerminal = false});
+  const auto waiting = [&] { return blockedInItsWait(terminal.pid()); };
   terminal.start({kProgram});
   ASSERT_TRUE(terminal.waitFor([&] { return showsTitle(terminal); })) << terminal.dump();
+  ASSERT_TRUE(terminal.waitFor(waiting));
   terminal.resize(20, 60);
-  terminal.type("x");
+  terminal.type("x");  // kept: typed while the title showed, as far as the program knew
   ASSERT_TRUE(terminal.waitFor([&] { return showsTooSmall(terminal, 60, 20); })) << terminal.dump();
+  ASSERT_TRUE(terminal.waitFor(waiting));
   terminal.resize(25, 80);
-  terminal.type("y");  // refused: typed while the window was too small
+  terminal.type("y");  // refused: typed while the window was too small, as far as it knew
   expectModel(terminal, "x");
 }
 
