@@ -46,13 +46,16 @@ constexpr int kMostColumns = 200;
 // Written after the face has gone, so that the reader knows it has read everything.
 constexpr std::string_view kEndMark = "\x1B_end of the run\x1B\\";
 
-// Everything the face writes, read from the master side as it comes, up to the end mark.
+// Everything the face writes, read from the master side as it comes, up to the end mark. The
+// other side stays open until the mark has been read: once it closes, the system may answer a
+// read with EIO while bytes written before the close still wait, and they would be lost.
 class Reader {
  public:
   explicit Reader(int master) : master_(master), thread_([this] { run(); }) {}
   // Once the end mark has been written: all that came before it.
   std::string finish() {
     thread_.join();
+    require(bytes_.ends_with(kEndMark), "everything written is read, up to the end mark");
     return bytes_.substr(0, bytes_.size() - kEndMark.size());
   }
 
@@ -176,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sigset_t mask;
   sigprocmask(SIG_SETMASK, nullptr, &mask);
   Reader reader(master);
+  std::string bytes;
   {
     std::string problem;
     std::unique_ptr<ConsoleFace> face = makeTerminalFace(problem);
@@ -199,11 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(sameModes(left, found), "the terminal's modes are as they were found");
     const ssize_t written = write(slave, kEndMark.data(), kEndMark.size());
     (void)written;
+    bytes = reader.finish();
     dup2(savedInput, STDIN_FILENO);
     dup2(savedOutput, STDOUT_FILENO);
     close(slave);
   }
-  const std::string bytes = reader.finish();
   close(savedInput);
   close(savedOutput);
   close(master);

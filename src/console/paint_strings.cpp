@@ -31,6 +31,9 @@ std::string expand(PaintStrings::Parameterised which, int first, int second) {
 }  // namespace
 
 bool loadTerminalDescription(const std::string& type) {
+  // A face started again in the same process (the fuzz target starts one for every input) frees
+  // the description the last one loaded, which setupterm would otherwise leave behind.
+  if (cur_term != nullptr) del_curterm(cur_term);
   int status = 0;
   return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
 }
