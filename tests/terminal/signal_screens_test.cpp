@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
                          testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1,
                                          SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                                          SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX, SIGSYS, SIGTRAP,
-                                         SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT),
+                                         SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT),
                          [](const auto& info) {
                            std::string name = sigabbrev_np(info.param) != nullptr
                                                   ? sigabbrev_np(info.param)

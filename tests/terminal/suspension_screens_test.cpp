@@ -1,5 +1,6 @@
 // Ctrl+Z in a shell with job control, fg, and again, then Quit: every line the shell wrote
-// stays as it wrote it, and the last words come once, below them.
+// stays as it wrote it, and the last words come once, below them. Started with stops ignored,
+// the program does not stop at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "emulated_terminal.h"
+#include "model_screen.h"
 
 namespace noctilumen::terminal {
 namespace {
@@ -71,6 +73,31 @@ TEST(Suspension, InAJobControlShellTheShellsLinesStayAndTheWordsComeOnceBelowThe
   EXPECT_EQ(rows[last + 2], "Program finished.") << terminal.dump();
   EXPECT_EQ(rows[last + 3], "$") << terminal.dump();
   EXPECT_EQ(countOf(rows, "Program finished."), 1) << terminal.dump();
+}
+
+// Started with SIGTSTP ignored (here by the shell's `trap '' TSTP`, which its commands inherit),
+// the program must not stop: Ctrl+Z neither stops it (the shell would report it stopped and
+// read the next keys itself) nor hands the terminal over (the next screen would then be drawn
+// over the shell's lines). The next key goes on as if Ctrl+Z had not come.
+TEST(Suspension, WithStopsIgnoredAtTheStartCtrlZNeitherStopsNorTouchesTheScreen) {
+  EmulatedTerminal terminal({.environment = {"PS1=$ ", "HISTFILE=/dev/null"}});
+  terminal.start({"/bin/bash", "--norc", "--noprofile", "-i"});
+  ASSERT_TRUE(terminal.waitFor([&] { return terminal.row(1) == "$"; })) << terminal.dump();
+  terminal.type("trap '' TSTP; " + kProgram + "\r");
+  ASSERT_TRUE(terminal.waitFor([&] { return showsTitle(terminal); })) << terminal.dump();
+  terminal.type("\x1A");
+  terminal.type("x");
+  const TextScreen introduction = modelAfter("x");
+  EXPECT_TRUE(terminal.waitFor([&] { return differences(introduction, terminal).empty(); }))
+      << differences(introduction, terminal) << terminal.dump();
+  EXPECT_TRUE(terminal.onAlternateScreen());
+  EXPECT_EQ(terminal.cursorVisible(), introduction.cursorVisible());
+  terminal.type("x\x1Ax14\r");  // Ctrl+Z in the line is no character either
+  ASSERT_TRUE(terminal.waitForText("Program finished.")) << terminal.dump();
+  ASSERT_TRUE(terminal.waitFor([&] { return countOf(terminal.rows(), "$") == 2; }))
+      << terminal.dump();
+  EXPECT_EQ(countOf(terminal.rows(), "Stopped"), 0) << terminal.dump();
+  EXPECT_EQ(countOf(terminal.rows(), "Program finished."), 1) << terminal.dump();
 }
 
 }  // namespace

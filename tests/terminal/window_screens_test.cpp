@@ -4,51 +4,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/headless_face.h"
 #include "emulated_terminal.h"
-#include "shell/main_cycle.h"
+#include "model_screen.h"
 
 namespace noctilumen::terminal {
 namespace {
 
 const std::string kProgram = NOCTILUMEN_BINARY;
 const std::string kIntroduction = "This program permits you to view the stars";
-
-// The terminal colour a PC colour is drawn in (PC brown is the terminal's yellow).
-constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The screen the program's model holds after `keys`, run headless.
-TextScreen modelAfter(std::string_view keys) {
-  HeadlessFace face{keys};
-  TextScreen last;
-  face.onWait = [&](const TextScreen& screen) { last = screen; };
-  runProgram(face);
-  return last;
-}
-
-// The cells where the terminal shows other than the model: glyph, or colour where not blank.
-std::string differences(const TextScreen& model, const EmulatedTerminal& terminal) {
-  std::string found;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = model.cell(row, column);
-      const std::string glyph = cp437TextToUtf8(std::string(1, static_cast<char>(cell.code)));
-      const bool sameColour = cell.code == kBlank || (terminal.foregroundAt(row, column) & 7) ==
-                                                         kTerminalColour[cell.colour & 7];
-      if (terminal.glyphAt(row, column) != glyph || !sameColour) {
-        found += "(" + std::to_string(row) + "," + std::to_string(column) + ") '" +
-                 terminal.glyphAt(row, column) + "' for '" + glyph + "'\n";
-        if (found.size() > 1000) return found;
-      }
-    }
-  }
-  return found;
-}
 
 // The request to enlarge the window, read across the rows it is wrapped on.
 bool showsTooSmall(const EmulatedTerminal& terminal, int columns, int rows) {

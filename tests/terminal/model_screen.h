@@ -1,0 +1,17 @@
+// The screen the program's model holds after some keys, run headless, and where an emulated
+// terminal shows other than it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.h"
+#include "emulated_terminal.h"
+
+namespace noctilumen::terminal {
+
+TextScreen modelAfter(std::string_view keys);
+// The cells where the terminal shows other than the model: glyph, or colour where not blank.
+std::string differences(const TextScreen& model, const EmulatedTerminal& terminal);
+
+}  // namespace noctilumen::terminal
