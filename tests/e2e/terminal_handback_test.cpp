@@ -107,16 +107,29 @@ INSTANTIATE_TEST_SUITE_P(Windows, BreakAtALine,
                                          BreakCase{"inATooSmallWindow", true}),
                          [](const auto& info) { return std::string{info.param.name}; });
 
-TEST(TerminalHandback, TerminalClosingUnderTheProgramEndsItAtOnce) {
+// However tmux closes the terminal (the session, its only window, or the whole server), the
+// hang-up comes with the terminal gone, and a second one may follow from tmux itself: the run
+// ends once, always with the same status, and its process is gone.
+class TerminalClosed : public testing::TestWithParam<std::string> {};
+
+TEST_P(TerminalClosed, UnderTheWaitingProgramItEndsAtOnceWithOneStatus) {
   TmuxSession session;
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   const int pid = session.programPid();
   ASSERT_GT(pid, 0);
-  session.closeTerminal();
+  session.closeTerminal(GetParam());
   // A program that kept reading a terminal that is gone would spin here instead of ending.
   EXPECT_EQ(session.waitForEnding(std::chrono::seconds(5)), Ending::exited(1));
   EXPECT_TRUE(waitUntil([&] { return processState(pid) == 0; }, std::chrono::seconds(3)));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByTmux, TerminalClosed,
+                         testing::Values("kill-session", "kill-window", "kill-server"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 // Started as nohup starts it, a hang-up does not end the run.
 TEST(TerminalHandback, AHangUpIgnoredAtTheStartStaysIgnored) {

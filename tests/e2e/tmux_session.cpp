@@ -226,7 +226,7 @@ void TmuxSession::resize(int width, int height) {
   tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
 }
 
-void TmuxSession::closeTerminal() { tmux({"kill-session"}); }
+void TmuxSession::closeTerminal(const std::string& command) { tmux({command}); }
 
 void TmuxSession::resetTerminal() { tmux({"send-keys", "-R"}); }
 

@@ -60,8 +60,9 @@ class TmuxSession {
   void sendKeys(const std::vector<std::string>& keys);
   void typeText(const std::string& text);
   void resize(int width, int height);
-  // Ends the session: the pane's terminal closes under the program.
-  void closeTerminal();
+  // Closes the pane's terminal under the program by a tmux command without arguments:
+  // "kill-session", "kill-window" (its only window) or "kill-server".
+  void closeTerminal(const std::string& command = "kill-session");
   // Resets the pane's terminal as a terminal's own reset does: the screen is cleared.
   void resetTerminal();
 
