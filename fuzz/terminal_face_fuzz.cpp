@@ -9,7 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -55,8 +57,9 @@ class Reader {
   // Once the end mark has been written: all that came before it.
   std::string finish() {
     thread_.join();
-    require(bytes_.ends_with(kEndMark), "everything written is read, up to the end mark");
-    return bytes_.substr(0, bytes_.size() - kEndMark.size());
+    const std::size_t mark = bytes_.find(kEndMark);
+    require(mark != std::string::npos, "everything written is read, up to the end mark");
+    return bytes_.substr(0, mark);
   }
 
  private:
@@ -69,8 +72,9 @@ class Reader {
       const ssize_t count = read(master_, buffer, sizeof buffer);
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) return;
+      const std::size_t searchFrom = bytes_.size() - std::min(bytes_.size(), kEndMark.size());
       bytes_.append(buffer, static_cast<std::size_t>(count));
-      if (bytes_.ends_with(kEndMark)) return;
+      if (bytes_.find(kEndMark, searchFrom) != std::string::npos) return;
     }
   }
   int master_;
@@ -118,6 +122,22 @@ void releaseHeldSignals(const sigset_t& mask) {
   }
 }
 
+// The terminal's line discipline takes typed bytes in later, on a kernel worker: they are
+// waited for until the terminal's side holds them, so that they are taken under the modes the
+// face has set. Taken after the face has given the found modes back, they would be echoed (after
+// the end mark) or, a Ctrl+S among them, stop the output before the end mark is written.
+void type(int master, const std::uint8_t* bytes, std::size_t length) {
+  int before = 0;
+  ioctl(STDIN_FILENO, TIOCINQ, &before);
+  const ssize_t written = write(master, bytes, length);
+  require(written == static_cast<ssize_t>(length), "the typed bytes are written");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int held = 0; ioctl(STDIN_FILENO, TIOCINQ, &held) == 0 && held < before + written;) {
+    require(std::chrono::steady_clock::now() < deadline, "the typed bytes reach the terminal");
+    std::this_thread::yield();
+  }
+}
+
 void runEvents(ConsoleFace& face, TextScreen& screen, int master, const std::uint8_t* data,
                std::size_t size) {
   std::size_t at = 0;
@@ -126,8 +146,7 @@ void runEvents(ConsoleFace& face, TextScreen& screen, int master, const std::uin
     if (event < 0xF0) {
       // Up to 32 bytes typed at once.
       const std::size_t length = std::min<std::size_t>(event % 32 + 1, size - at);
-      const ssize_t written = write(master, data + at, length);
-      (void)written;
+      type(master, data + at, length);
       at += length;
     } else if (event < 0xF8 && at + 1 < size) {
       setSize(master, data[at] % kMostRows + 1, data[at + 1] % kMostColumns + 1);
