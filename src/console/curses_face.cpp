@@ -366,6 +366,7 @@ void CursesFace::paint() {
 // The model's rows that the window shows, and the cursor where the window shows its row.
 ShownScreen CursesFace::shownScreen() const {
   ShownScreen shown;
+  shown.windowColumns = columns_;
   const int first = firstShownRow();
   for (int row = first; row <= kScreenRows && row - first < rows_; ++row) {
     shown.rows.push_back(screen_->rowCells(row));

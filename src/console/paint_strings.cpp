@@ -54,6 +54,8 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   strings.cursorHidden = stringOf("civis");
   strings.cursorShown = stringOf("cnorm");
   strings.erasesInColour = tigetflag("bce") > 0;
+  strings.autoMargins = tigetflag("am") > 0;
+  strings.pendingWrap = tigetflag("xenl") > 0;
   strings.colours = colours && !stringOf("setaf").empty() && !stringOf("setab").empty();
   return strings;
 }

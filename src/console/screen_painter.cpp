@@ -62,11 +62,14 @@ struct ScreenPainter::Writer {
   Expansions& expansions;
   // What the terminal shows; a trial only reads it (it never reads a cell it has written).
   std::vector<Row>& rows;
+  int windowColumns;
   Head head;
   bool records = true;
   std::string out;
 
-  Writer trial() const { return Writer{strings, glyphs, expansions, rows, head, false, {}}; }
+  Writer trial() const {
+    return Writer{strings, glyphs, expansions, rows, windowColumns, head, false, {}};
+  }
 
   bool erases() const { return !strings.colours || strings.erasesInColour; }
 
@@ -186,7 +189,21 @@ struct ScreenPainter::Writer {
     setPen(penFor(cell));
     out += glyphs[cell.code].bytes;
     if (records) rows[head.cursorRow][head.cursorColumn] = cell;
-    ++head.cursorColumn;  // kScreenColumns: the wrap pending
+    ++head.cursorColumn;
+    if (head.cursorColumn < kScreenColumns || windowColumns > kScreenColumns) return;
+    // At the window's edge: the cursor stays, wraps when the next glyph comes, or wraps at once.
+    if (!strings.autoMargins) {
+      head.cursorColumn = kScreenColumns - 1;
+    } else if (!strings.pendingWrap) {
+      ++head.cursorRow;
+      head.cursorColumn = 0;
+    }
+  }
+
+  // A terminal that wraps at once scrolls when its bottom right cell is written.
+  bool scrollsAt(int row, int column) const {
+    return strings.autoMargins && !strings.pendingWrap && windowColumns == kScreenColumns &&
+           row + 1 == static_cast<int>(rows.size()) && column == kScreenColumns - 1;
   }
 
   // Marks cells erased with the present pen.
@@ -257,6 +274,15 @@ struct ScreenPainter::Writer {
           column = next;
           continue;
         }
+      }
+      if (scrollsAt(row, column)) {
+        // Left as it is unless an erase can blank it: the program never shows a glyph there.
+        if (wanted[column].code == kBlank && erases() && !strings.eraseLine.empty()) {
+          setPen(penFor(Cell{}));
+          out += strings.eraseLine;
+          erased(row, column, kScreenColumns);
+        }
+        return;
       }
       put(wanted[column]);
       const int next = firstChanged(wanted, row, column + 1, limit);
@@ -346,13 +372,13 @@ ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
 std::string ScreenPainter::paint(const ShownScreen& next) {
   if (!known_ || rows_.size() != next.rows.size()) return repaint(next);
   std::vector<Row> inPlaceRows = rows_;
-  Writer inPlace{strings_, glyphs_, expansions_, inPlaceRows, head_, true, {}};
+  Writer inPlace{strings_, glyphs_, expansions_, inPlaceRows, next.windowColumns, head_, true, {}};
   inPlace.paintAll(next, false);
   std::vector<Row> belowRows = rows_;
-  Writer below{strings_, glyphs_, expansions_, belowRows, head_, true, {}};
+  Writer below{strings_, glyphs_, expansions_, belowRows, next.windowColumns, head_, true, {}};
   below.paintAll(next, true);
   std::vector<Row> wholeRows = rows_;
-  Writer whole{strings_, glyphs_, expansions_, wholeRows, head_, true, {}};
+  Writer whole{strings_, glyphs_, expansions_, wholeRows, next.windowColumns, head_, true, {}};
   whole.eraseWhole(static_cast<int>(next.rows.size()));
   whole.paintAll(next, false);
   Writer* best = &inPlace;
@@ -365,7 +391,8 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
 
 std::string ScreenPainter::repaint(const ShownScreen& next) {
   rows_.assign(next.rows.size(), Row{});
-  Writer writer{strings_, glyphs_, expansions_, rows_, Head{}, true, strings_.alternateReady};
+  Writer writer{strings_,           glyphs_, expansions_, rows_,
+                next.windowColumns, Head{},  true,        strings_.alternateReady};
   writer.eraseWhole(static_cast<int>(next.rows.size()));
   // Whoever had the terminal may have left the cursor either way.
   writer.head.cursorShown = !next.cursorShown;
