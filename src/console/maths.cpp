@@ -9,6 +9,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <ranges>
 #include <span>
 
 // Each double operation must be rounded to double as written (no x87 excess precision), or the
@@ -91,7 +92,7 @@ float corrected(std::span<const Exception> table, float x, double value) {
 
 double series(std::span<const double> terms, double z) {
   double sum = 0.0;
-  for (auto term = terms.rbegin(); term != terms.rend(); ++term) sum = *term + z * sum;
+  for (const double term : std::views::reverse(terms)) sum = term + z * sum;
   return sum;
 }
 
@@ -106,6 +107,8 @@ struct Reduced {
 };
 
 Reduced reduceByQuarterTurns(float x) {
+  // x is never negative, and either whole number beside an exact half serves: r may pass pi/4.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const double k = static_cast<double>(static_cast<long>(x * kTwoOverPi + 0.5));
   // x - k kHalfPi1 is exact (both are multiples of 2^-32 and close), so are both products.
   const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
@@ -149,6 +152,8 @@ struct Split {
 };
 
 Split arctangentOfAtMostOne(double y) {
+  // y is never negative, and either eighth beside an exact sixteenth leaves |y - c| <= 1/16.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const int k = static_cast<int>(y * 8.0 + 0.5);
   const double c = k * 0.125;
   const double t = (y - c) / (1.0 + y * c);

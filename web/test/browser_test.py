@@ -2,8 +2,9 @@
 """The web page in a real browser: headless Chromium, driven through chromedriver's WebDriver
 HTTP interface, loads the page from a local server of the test's own, types the keys of the
 reviewed screens and compares the page's cells, text and colour, with them; the keys of the
-browser's keyboard that a terminal sends as sequences; and the end of a run shown on the page.
-Prints the time from navigation to the first screen of each load.
+browser's keyboard that a terminal sends as sequences, and the line's editing keys; the cursor;
+and the end of a run shown on the page. Prints the time from navigation to the first screen of
+each load and how long a key takes to reach the page's cells.
 
 Usage: browser_test.py PAGE_FOLDER REVIEWED_FOLDER [--chromium PATH] [--chromedriver PATH]
 """
@@ -30,6 +31,8 @@ ENTER = "\ue007"
 CONTROL = "\ue009"
 ARROW_UP = "\ue013"
 F1 = "\ue031"
+ESCAPE = "\ue00c"
+BACKSPACE = "\ue003"
 
 # The colour letters of the reviewed screens, by the page's cell classes.
 COLOUR_LETTERS = {"f7": "w", "f7 blink": "W", "f2": "g", "f6": "b", "f5": "m"}
@@ -124,11 +127,13 @@ class WebDriver:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-# The page's cells: each row's text, and each cell's class (its colour), read from the page.
+# The page's cells: each row's text, and each cell's classes (its colour, blinking, the cursor),
+# read from the page, whose rows hold a span for each run of cells in one style.
 READ_CELLS = """
 const rows = [...document.getElementById('screen').children];
 return rows.map(row => ({text: row.textContent,
-                         classes: [...row.children].map(cell => cell.className)}));
+                         classes: [...row.children].flatMap(run =>
+                             [...run.textContent].map(() => run.className))}));
 """
 
 
@@ -137,6 +142,7 @@ class PageTest:
         self.driver, self.url, self.reviewed = driver, url, reviewed
         self.failures = 0
         self.first_screen_times = []
+        self.key_latencies = []
 
     def cells(self):
         return self.driver.script(READ_CELLS)
@@ -190,12 +196,10 @@ class PageTest:
         return True
 
     def check_cursor(self, row, column, what):
-        found = self.driver.script("""
-const cells = [...document.querySelectorAll('#screen > div > span')];
-return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter(i => i >= 0);""")
-        want = [(row - 1) * COLUMNS + column - 1]
-        if found != want:
-            self.fail(f"{what}: the cursor is at cell(s) {found}, not {want}")
+        found = [(r + 1, c + 1) for r, shown in enumerate(self.cells())
+                 for c, classes in enumerate(shown["classes"]) if "cursor" in classes.split()]
+        if found != [(row, column)]:
+            self.fail(f"{what}: the cursor is at {found}, not {[(row, column)]}")
         else:
             print(f"ok: {what}")
 
@@ -227,6 +231,25 @@ return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter
         self.first_screen_times.append(milliseconds)
         return True
 
+    def type_timed(self, text):
+        """Types `text` a key at a time, each once the one before has changed the screen, and
+        notes how long after its keydown event the page's cells changed."""
+        self.driver.script("""
+window.keyLatencies = [];
+let pressed = null;
+document.addEventListener('keydown', () => { pressed = performance.now(); }, true);
+new MutationObserver(() => {
+  if (pressed !== null) window.keyLatencies.push(performance.now() - pressed);
+  pressed = null;
+}).observe(document.getElementById('screen'),
+           {subtree: true, childList: true, characterData: true, attributes: true});""")
+        for count, key in enumerate(text, start=1):
+            self.driver.type_text(key)
+            self.driver.wait_until(
+                lambda: self.driver.script("return window.keyLatencies.length") >= count,
+                f"key {count} of {text!r} to change the screen")
+        self.key_latencies += self.driver.script("return window.keyLatencies")
+
     def measure_uncached(self, loads):
         """Loads the page `loads` times with the browser's cache off: every file fetched again."""
         self.driver.command("POST", "/goog/cdp/execute",
@@ -245,7 +268,7 @@ return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter
             self.wait_for_words("This program permits you to view the stars", "the introduction")
             self.driver.type_text("y")
             if self.wait_for_reviewed("first_view"):
-                self.driver.type_text(keys[2:])
+                self.type_timed(keys[2:])
                 self.wait_for_reviewed("common_search")
         # Names, then a turn that takes them away; then Quit.
         if self.start():
@@ -259,7 +282,8 @@ return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter
                     if self.wait_for_text(18, 1, "Program finished.", "the end step"):
                         self.wait_for_end(0, "Quit")
         # Keys a terminal sends as sequences are one key each: an arrow passes the title, F1
-        # the introduction. Then Ctrl+C at the search's question breaks the run.
+        # the introduction. Escape erases the line typed so far, Backspace a character. Then
+        # Ctrl+C at the search's question breaks the run.
         if self.start():
             self.driver.press(ARROW_UP)
             self.wait_for_words("This program permits", "the introduction after an arrow")
@@ -268,9 +292,17 @@ return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter
                 self.driver.type_text("z1\r")
                 if self.wait_for_text(23, 1, "Enter the name of a Star?", "the search's question"):
                     self.check_cursor(23, 27, "the cursor after the question and its blank")
-                self.driver.press((CONTROL, "c"))
-                if self.wait_for_text(23, 1, "*Break*", "the break"):
-                    self.wait_for_end(130, "Ctrl+C")
+                self.driver.type_text("vega")
+                self.driver.press(ESCAPE)
+                self.driver.type_text("sirx")
+                self.driver.press(BACKSPACE)
+                self.driver.type_text("ius\r")
+                if self.wait_for_reviewed("common_search"):
+                    self.driver.type_text("z1\r")
+                    self.wait_for_text(23, 1, "Enter the name of a Star?", "the next question")
+                    self.driver.press((CONTROL, "c"))
+                    if self.wait_for_text(23, 1, "*Break*", "the break"):
+                        self.wait_for_end(130, "Ctrl+C")
         self.measure_uncached(5)
 
 
@@ -310,6 +342,10 @@ def main():
     print(f"first screen after navigation: {listed(test.first_screen_times[:1])} for the first "
           f"load in a fresh browser, {listed(test.first_screen_times[1:-5])} from the cache, "
           f"{listed(test.first_screen_times[-5:])} uncached")
+    if test.key_latencies:
+        latencies = sorted(test.key_latencies)
+        print(f"a key to the screen: {latencies[0]:.1f} to {latencies[-1]:.1f} ms, median "
+              f"{latencies[len(latencies) // 2]:.1f} ms, over {len(latencies)} keys")
     if test.failures:
         print(f"{test.failures} failed")
         return 1
