@@ -24,6 +24,22 @@ constexpr int kBlinkBit = 16;
 // A blank cell in the terminal's own background, which is not the screen's black.
 constexpr std::uint8_t kDefaultBackground = 0xFF;
 
+// How many arguments each string can take here, in the order of Parameterised: every cell,
+// every row, every column, counts of 1 to 80 (from 0), eight colours.
+constexpr std::array<int, 7> kArguments = {kScreenRows * kScreenColumns,
+                                           kScreenRows,
+                                           kScreenColumns,
+                                           kScreenColumns + 1,
+                                           kScreenColumns + 1,
+                                           8,
+                                           8};
+// Where each string's expansions start in the table.
+constexpr std::array<int, 8> kStart = [] {
+  std::array<int, 8> start{};
+  for (std::size_t i = 0; i < kArguments.size(); ++i) start[i + 1] = start[i] + kArguments[i];
+  return start;
+}();
+
 std::string repeated(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
@@ -36,8 +52,6 @@ std::string repeated(const std::string& text, int times) {
 const std::string& ScreenPainter::Expansions::of(const PaintStrings& strings, P which, int first,
                                                  int second) {
   static const std::string none;
-  // Where each string's arguments start in the table, in the order of Parameterised.
-  constexpr std::array<int, 8> kStart = {0, 2000, 2025, 2105, 2186, 2267, 2275, 2283};
   const auto kind = static_cast<std::size_t>(which);
   const int index =
       kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
