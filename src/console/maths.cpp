@@ -9,7 +9,6 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <ranges>
 #include <span>
 
 // Each double operation must be rounded to double as written (no x87 excess precision), or the
@@ -92,7 +91,9 @@ float corrected(std::span<const Exception> table, float x, double value) {
 
 double series(std::span<const double> terms, double z) {
   double sum = 0.0;
-  for (const double term : std::views::reverse(terms)) sum = term + z * sum;
+  // Horner's rule from the highest term down (a reverse loop: the web build's library has no
+  // std::views::reverse).
+  for (auto term = terms.rbegin(); term != terms.rend(); ++term) sum = *term + z * sum;
   return sum;
 }
 

@@ -46,7 +46,10 @@ TEST(KeyFlood, AFloodTypedAheadTakesNoMemoryAndLosesNoKey) {
     return differences(model, shown).empty();
   })) << differences(model, session.styledScreen())
       << session.dump();
+#ifndef NOCTILUMEN_SANITIZED
+  // A sanitizer build keeps freed memory in quarantine: the peak says nothing there.
   EXPECT_LT(peakMemoryKb(pid) - before, 512) << "kB more at the peak";
+#endif
   session.typeText(" 14\r");
   EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
 }
