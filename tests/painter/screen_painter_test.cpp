@@ -110,6 +110,18 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
   }
 }
 
+// Where colours are not drawn, a bright green letter is only bright, and the repaint erases in
+// the terminal's own colours.
+TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
+  ScreenPainter plain{readPaintStrings(true, false), readGlyphTable(true)};
+  EXPECT_EQ(plain.repaint(shownOf(TextScreen{})), "\x1B(B\x1B[m\x1B[H\x1B[2J\x1B[?25l");
+  TextScreen letter;
+  letter.moveCursor(5, 10);
+  letter.setColour(2 + 8 + 16);
+  letter.writeText("A");
+  EXPECT_EQ(plain.paint(shownOf(letter)), "\x1B[5;10H\x1B[1m\x1B[5mA");
+}
+
 // After the window's last column, xterm waits for the next glyph to wrap (a carriage return and
 // a line feed go to the next row); a terminal without that delay is already there, and would
 // scroll if its bottom right cell were written.
