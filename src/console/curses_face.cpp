@@ -159,6 +159,7 @@ bool CursesFace::start(std::string& error) {
   if (!placesCursor) {
     error = !known ? whyCursesCannotStart(type)
                    : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    if (known) unloadTerminalDescription();
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
@@ -229,6 +230,7 @@ void CursesFace::close(std::string_view lastWords) {
   } else if (haveFoundModes_) {
     tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);  // never shown: only the modes to put back
   }
+  unloadTerminalDescription();
   clearCrashRestore();
   restoreSignalHandlers();
 }

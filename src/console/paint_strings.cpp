@@ -35,6 +35,10 @@ bool loadTerminalDescription(const std::string& type) {
   return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
 }
 
+void unloadTerminalDescription() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
 PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   PaintStrings strings;
   strings.expand = expand;
