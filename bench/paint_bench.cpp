@@ -53,6 +53,19 @@ std::vector<TextScreen> headlessScreens(std::string_view keys) {
   return screens;
 }
 
+// The screen the program shows at its last wait for `keys`, run headless (a paste's thousands
+// of screens are not kept: a large benchmark would make every later fork slow).
+TextScreen lastScreen(std::string_view keys) {
+  TextScreen last;
+  HeadlessFace face{keys};
+  face.onWait = [&last](const TextScreen& screen) { last = screen; };
+  try {
+    runProgram(face);
+  } catch (const InputEnded&) {
+  }
+  return last;
+}
+
 struct Row {
   std::string what;
   std::size_t bytes;
@@ -168,7 +181,7 @@ double floorStartMicroseconds(const Options& options) {
 bool measurePaste(const Options& options) {
   std::string keys;
   for (int command = 0; command < options.pastedCommands; ++command) keys += kTurn;
-  const std::vector<TextScreen> screens = headlessScreens("  " + keys);
+  const TextScreen last = lastScreen("  " + keys);
   TerminalSession session{options.binary, options.term};
   session.readUntilQuiet();
   for (int key = 0; key < 2; ++key) {
@@ -178,14 +191,14 @@ bool measurePaste(const Options& options) {
   const long long before = processorNanoseconds(session.pid());
   const std::size_t bytesBefore = session.bytesRead();
   session.paste(keys);
-  const std::string difference = session.awaitScreen(screens.back(), std::chrono::seconds(120));
+  const std::string difference = session.awaitScreen(last, std::chrono::seconds(120));
   const long long used = processorNanoseconds(session.pid()) - before;
   const std::size_t bytes = session.bytesRead() - bytesBefore;
   const double commands = options.pastedCommands;
   std::printf("\n| a paste of %d one-degree turns | per command |\n|---|---:|\n",
               options.pastedCommands);
   std::printf("| processor time | %.1f us |\n", static_cast<double>(used) / 1e3 / commands);
-  std::printf("| bytes written | %.1f |\n", static_cast<double>(bytes) / commands);
+  std::printf("| bytes written | %.2f |\n", static_cast<double>(bytes) / commands);
   std::printf("\n- the floor program's start, processor time (median of 11): %.0f us\n",
               floorStartMicroseconds(options));
   if (difference.empty()) return true;

@@ -3,7 +3,6 @@
 // run ends, the last bytes the face wrote hand the terminal back: the alternate screen left,
 // the cursor shown, the attributes reset, the modes as they were found.
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -98,16 +97,21 @@ void setSize(int fd, int rows, int columns) {
   ioctl(fd, TIOCSWINSZ, &size);
 }
 
-// The signals the face's ending left held and pending are dropped, for the next input.
+// The signals the face's ending left held and pending are dropped, for the next input; the
+// handlers they had (the fuzzer's own) stay.
 void releaseHeldSignals(const sigset_t& mask) {
   sigset_t pending;
   sigpending(&pending);
+  std::array<struct sigaction, NSIG> kept{};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
   for (int signal = 1; signal < NSIG; ++signal) {
-    if (sigismember(&pending, signal) == 1) ::signal(signal, SIG_IGN);
+    if (sigismember(&pending, signal) == 1) sigaction(signal, &ignore, &kept[signal]);
   }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   for (int signal = 1; signal < NSIG; ++signal) {
-    if (sigismember(&pending, signal) == 1) ::signal(signal, SIG_DFL);
+    if (sigismember(&pending, signal) == 1) sigaction(signal, &kept[signal], nullptr);
   }
 }
 
@@ -156,9 +160,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace noctilumen;
-  int master = -1;
-  int slave = -1;
-  require(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0, "a pseudo-terminal opens");
+  // Opened without becoming the fuzzer's controlling terminal, whose hang-up would reach the
+  // next input.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  require(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "a pseudo-terminal opens");
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  require(slave >= 0, "its other side opens");
   setSize(master, 25, 80);
   termios found{};
   tcgetattr(slave, &found);

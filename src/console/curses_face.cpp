@@ -45,6 +45,8 @@ namespace {
 constexpr int kLeastRows = kScreenRows - 1;
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return withoutPadding(value);
 }
@@ -88,6 +90,9 @@ WindowSize kernelWindowSize() {
 
 class CursesFace final : public ConsoleFace {
  public:
+  CursesFace() = default;
+  CursesFace(const CursesFace&) = delete;
+  CursesFace& operator=(const CursesFace&) = delete;
   ~CursesFace() override { close({}); }
 
   bool start(std::string& error);

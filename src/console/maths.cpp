@@ -91,6 +91,8 @@ float corrected(std::span<const Exception> table, float x, double value) {
 
 double series(std::span<const double> terms, double z) {
   double sum = 0.0;
+  // Horner's rule from the highest term down (a reverse loop: the web build's library has no
+  // std::views::reverse).
   for (auto term = terms.rbegin(); term != terms.rend(); ++term) sum = *term + z * sum;
   return sum;
 }
@@ -106,6 +108,8 @@ struct Reduced {
 };
 
 Reduced reduceByQuarterTurns(float x) {
+  // x is never negative, and either whole number beside an exact half serves: r may pass pi/4.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const double k = static_cast<double>(static_cast<long>(x * kTwoOverPi + 0.5));
   // x - k kHalfPi1 is exact (both are multiples of 2^-32 and close), so are both products.
   const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
@@ -149,6 +153,8 @@ struct Split {
 };
 
 Split arctangentOfAtMostOne(double y) {
+  // y is never negative, and either eighth beside an exact sixteenth leaves |y - c| <= 1/16.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const int k = static_cast<int>(y * 8.0 + 0.5);
   const double c = k * 0.125;
   const double t = (y - c) / (1.0 + y * c);

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "console/cp437.h"
 #include "console/capability_text.h"
+#include "console/cp437.h"
 
 namespace noctilumen {
 namespace {

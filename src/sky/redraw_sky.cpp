@@ -30,9 +30,8 @@ void redrawSky(ProgramState& state) {
   Console& console = state.console;
   console.clearScreen();
   // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
-  // NOLINTNEXTLINE(cert-flp30-c)
   for (state.currentStar = 1.0f; state.currentStar <= state.starCount;
-       state.currentStar = state.currentStar + 1.0f) {
+       state.currentStar = state.currentStar + 1.0f) {  // NOLINT(cert-flp30-c)
     const int star = roundToInteger(state.currentStar);
     PositionVector& position = state.catalogue.position[star];
     const TransformedPosition v = transformPosition(state.viewTransform, position);

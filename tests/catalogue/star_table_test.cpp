@@ -251,7 +251,7 @@ TEST(StarTable, RecordsStandRoughlyBrightestFirst) {
 }
 
 struct GivenRecord {
-  int record;
+  int record = 0;
   StarRecord fields;
 };
 

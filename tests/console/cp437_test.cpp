@@ -18,6 +18,8 @@ class Utf8Locale {
   Utf8Locale() : previous_(std::setlocale(LC_CTYPE, nullptr)) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  Utf8Locale(const Utf8Locale&) = delete;
+  Utf8Locale& operator=(const Utf8Locale&) = delete;
   ~Utf8Locale() { std::setlocale(LC_CTYPE, previous_.c_str()); }
 
  private:

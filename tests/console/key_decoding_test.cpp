@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keys.h"
@@ -13,7 +14,7 @@
 namespace noctilumen {
 namespace {
 
-DecodedInput key(std::string text) { return {DecodedInput::Kind::key, text}; }
+DecodedInput key(std::string text) { return {DecodedInput::Kind::key, std::move(text)}; }
 DecodedInput key(char c) { return key(std::string(1, c)); }
 DecodedInput extended(std::uint8_t scanCode) { return key(std::string{'\0', char(scanCode)}); }
 // A character the PC character set lacks, or bytes that are no UTF-8.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 #include <string>
 
 #include "model_comparison.h"
@@ -12,19 +11,6 @@
 
 namespace noctilumen::e2e {
 namespace {
-
-// The whole build, the program included, carries the sanitizers or none.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kProgramSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kProgramSanitized = true;
-#else
-constexpr bool kProgramSanitized = false;
-#endif
-#else
-constexpr bool kProgramSanitized = false;
-#endif
 
 // The process's peak resident memory in kB, from /proc; 0 when it cannot be read.
 long peakMemoryKb(int pid) {
@@ -60,13 +46,10 @@ TEST(KeyFlood, AFloodTypedAheadTakesNoMemoryAndLosesNoKey) {
     return differences(model, shown).empty();
   })) << differences(model, session.styledScreen())
       << session.dump();
-  if (kProgramSanitized) {
-    // The sanitizer's own bookkeeping (freed memory held in quarantine, shadow pages) grows
-    // with every allocation: the program's memory is measured in the plain build only.
-    std::cout << "peak memory grew by " << peakMemoryKb(pid) - before << " kB (sanitized)\n";
-  } else {
-    EXPECT_LT(peakMemoryKb(pid) - before, 512) << "kB more at the peak";
-  }
+#ifndef NOCTILUMEN_SANITIZED
+  // A sanitizer build keeps freed memory in quarantine: the peak says nothing there.
+  EXPECT_LT(peakMemoryKb(pid) - before, 512) << "kB more at the peak";
+#endif
   session.typeText(" 14\r");
   EXPECT_EQ(session.waitForEnding(), Ending::exited(0));
 }

@@ -104,7 +104,7 @@ void checkColours(const ReviewedScreen& screen, const ScreenFile& file) {
     for (int column = 0; column < kColumns; ++column) {
       const char glyph = screen.text[row][column];
       const char letter = screen.colours[row][column];
-      CellStyle style;
+      CellStyle style{};
       if (glyph == ' ' ? letter != ' ' : !styleOf(letter, style)) {
         file.fail("row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
                   ": a blank cell takes a blank, any other a colour letter (w W g b m)");

@@ -15,7 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+// POSIX declares environ in no header: the program does (glibc's <unistd.h> also may).
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace noctilumen::e2e {
 namespace {
@@ -41,6 +42,7 @@ std::vector<std::string> tmuxEnvironment() {
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
@@ -120,7 +122,7 @@ void PrintTo(const Ending& ending, std::ostream* out) {
   *out << (ending.killed ? "killed by signal " : "exited with status ") << ending.number;
 }
 
-TmuxSession::TmuxSession(SessionOptions options) {
+TmuxSession::TmuxSession(const SessionOptions& options) {
   char pattern[] = "/tmp/noctilumen-e2e-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   directory_ = pattern;
@@ -140,7 +142,8 @@ TmuxSession::TmuxSession(SessionOptions options) {
   paneLeader_ = std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str());
 }
 
-TmuxSession::~TmuxSession() {
+// What can throw here (a pipe to tmux that cannot be made) ends the test program, as it should.
+TmuxSession::~TmuxSession() {   // NOLINT(bugprone-exception-escape)
   tmux({"kill-server"}, true);  // quietly: a test may have ended the server itself
   // The wrapper outlives the server a moment to record the end in the directory. A program
   // left stopped by a failed test would outlive its terminal, and its shell would wait on.

@@ -51,8 +51,8 @@ inline const std::string kShellLine = "shell>";
 
 class TmuxSession {
  public:
-  explicit TmuxSession(SessionOptions options = {});
-  ~TmuxSession();
+  explicit TmuxSession(const SessionOptions& options = {});
+  ~TmuxSession();  // NOLINT(bugprone-exception-escape): see the definition
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 

@@ -483,7 +483,7 @@ class SoakFace : public HeadlessFace {
         failAtRow("a star near a cell border in none of its cells", cell.firstRow);
       }
     }
-    if (problem.empty() && trimmedRow(shownScreen(), 25) != "") fail("row 25 is not blank");
+    if (problem.empty() && !trimmedRow(shownScreen(), 25).empty()) fail("row 25 is not blank");
   }
 
   static void expectStar(SkyExpectation& sky, const ReferenceCell& cell, char symbol) {

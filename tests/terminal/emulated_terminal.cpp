@@ -17,7 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+// POSIX declares environ in no header: the program does (glibc's <unistd.h> also may).
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace noctilumen::terminal {
 namespace {
@@ -99,10 +100,12 @@ void setSize(int fd, int rows, int columns) {
   for (int signal : options.ignoredSignals) ::signal(signal, SIG_IGN);
   std::vector<std::string> environment = childEnvironment(options);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::vector<std::string> arguments = argv;
   std::vector<char*> args;
+  args.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) args.push_back(argument.data());
   args.push_back(nullptr);
   execve(args[0], args.data(), envp.data());
@@ -117,8 +120,8 @@ std::string describe(const std::optional<Ending>& ending) {
          std::to_string(ending->number);
 }
 
-EmulatedTerminal::EmulatedTerminal(TerminalOptions options) : options_(std::move(options)) {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+EmulatedTerminal::EmulatedTerminal(TerminalOptions options)
+    : options_(std::move(options)), master_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     throw std::runtime_error("no pseudo-terminal");
   }
@@ -217,7 +220,9 @@ void EmulatedTerminal::resize(int rows, int columns) {
   // Without a controlling terminal the kernel tells no one; a test then waits for the next key.
 }
 
-void EmulatedTerminal::setWindowSize(int rows, int columns) { setSize(master_, rows, columns); }
+void EmulatedTerminal::setWindowSize(int rows, int columns) const {
+  setSize(master_, rows, columns);
+}
 
 void EmulatedTerminal::eraseBehindTheProgram() { showBefore("\x1B[H\x1B[2J\x1B[5;5H"); }
 

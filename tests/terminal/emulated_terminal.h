@@ -69,7 +69,7 @@ class EmulatedTerminal {
   // Both the window and the emulator change size.
   void resize(int rows, int columns);
   // Only the window's size as the kernel reports it: for sizes no emulator should hold.
-  void setWindowSize(int rows, int columns);
+  void setWindowSize(int rows, int columns) const;
   // The terminal forgets what it showed (its own reset of the screen).
   void eraseBehindTheProgram();
   void signal(int signal);

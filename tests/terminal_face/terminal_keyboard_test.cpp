@@ -28,6 +28,8 @@ class Pipe {
     EXPECT_EQ(pipe(fds_), 0);
     fcntl(fds_[1], F_SETFL, O_NONBLOCK);
   }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
   ~Pipe() {
     close(fds_[0]);
     close(fds_[1]);
@@ -88,7 +90,7 @@ TEST(TerminalKeyboard, AnEscapeWithNothingAfterItWithinTheDelayIsEscape) {
 
 TEST(TerminalKeyboard, EscapeDelayFromTheEnvironmentTakesWholeMillisecondsOnly) {
   const struct {
-    const char* text;
+    const char* text = nullptr;
     std::optional<milliseconds> delay;
   } cases[] = {
       {"0", milliseconds{0}},

@@ -36,40 +36,58 @@ var Module = (function () {
     return {};
   }
 
-  // One span for each cell, in rows of their own, so that the text reads row by row. They start
-  // as the program's blank screen, a blank in white, so that only what it writes is touched.
+  // The screen in rows of their own, so that the text reads row by row; in each row a span for
+  // each run of cells in one style (colour, blinking, the cursor). They start as the program's
+  // blank screen, blanks in white, so that only the rows it writes are made again.
   const kBlankCell = 7 << 24 | 0x20;
-  const cells = [];
-  const blankRow = document.createElement("div");
-  for (let column = 0; column < kColumns; ++column) {
-    const cell = document.createElement("span");
-    cell.className = "f7";
-    cell.textContent = " ";
-    blankRow.appendChild(cell);
-  }
+  const kCursorStyle = 1 << 8;
+  const rows = [];
   for (let row = 0; row < kRows; ++row) {
-    const line = blankRow.cloneNode(true);
-    cells.push(...line.children);
+    const line = document.createElement("div");
+    line.appendChild(runOf(" ".repeat(kColumns), 7));
     screen.appendChild(line);
+    rows.push(line);
   }
   const shown = new Uint32Array(kRows * kColumns).fill(kBlankCell);
-  let cursorCell = null;
+  let shownCursor = -1;
   let firstScreen = true;
 
-  // Each value is a glyph's code point with the PC colour (0 to 31, 16 and more blinking) in
-  // the top byte; only the cells that changed are touched.
-  function showScreen(values, cursorRow, cursorColumn, cursorShown) {
-    for (let i = 0; i < values.length; ++i) {
-      const value = values[i];
-      if (value === shown[i]) continue;
-      shown[i] = value;
-      const colour = value >>> 24;
-      cells[i].textContent = String.fromCodePoint(value & 0xffffff);
-      cells[i].className = "f" + (colour & 15) + (colour & 16 ? " blink" : "");
+  function runOf(text, style) {
+    const run = document.createElement("span");
+    run.className = "f" + (style & 15) + (style & 16 ? " blink" : "") +
+        (style & kCursorStyle ? " cursor" : "");
+    run.textContent = text;
+    return run;
+  }
+
+  function drawRow(row, values, cursor) {
+    const runs = [];
+    let text = "";
+    let style = -1;
+    for (let i = row * kColumns; i < (row + 1) * kColumns; ++i) {
+      const cellStyle = (values[i] >>> 24) | (i === cursor ? kCursorStyle : 0);
+      if (cellStyle !== style && text) runs.push(runOf(text, style));
+      if (cellStyle !== style) text = "";
+      style = cellStyle;
+      text += String.fromCodePoint(values[i] & 0xffffff);
     }
-    if (cursorCell) cursorCell.classList.remove("cursor");
-    cursorCell = cursorShown ? cells[(cursorRow - 1) * kColumns + cursorColumn - 1] : null;
-    if (cursorCell) cursorCell.classList.add("cursor");
+    runs.push(runOf(text, style));
+    rows[row].replaceChildren(...runs);
+  }
+
+  // Each value is a glyph's code point with the PC colour (0 to 31, 16 and more blinking) in
+  // the top byte; only the rows that changed, or that the cursor leaves or enters, are redrawn.
+  function showScreen(values, cursorRow, cursorColumn, cursorShown) {
+    const cursor = cursorShown ? (cursorRow - 1) * kColumns + cursorColumn - 1 : -1;
+    for (let row = 0; row < kRows; ++row) {
+      const start = row * kColumns;
+      let changed = cursor !== shownCursor &&
+          [cursor, shownCursor].some((i) => i >= start && i < start + kColumns);
+      for (let i = start; i < start + kColumns && !changed; ++i) changed = values[i] !== shown[i];
+      if (changed) drawRow(row, values, cursor);
+    }
+    shown.set(values);
+    shownCursor = cursor;
     if (firstScreen) {
       firstScreen = false;
       performance.mark("noctilumen-first-screen");

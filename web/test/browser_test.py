@@ -127,11 +127,13 @@ class WebDriver:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-# The page's cells: each row's text, and each cell's class (its colour), read from the page.
+# The page's cells: each row's text, and each cell's classes (its colour, blinking, the cursor),
+# read from the page, whose rows hold a span for each run of cells in one style.
 READ_CELLS = """
 const rows = [...document.getElementById('screen').children];
 return rows.map(row => ({text: row.textContent,
-                         classes: [...row.children].map(cell => cell.className)}));
+                         classes: [...row.children].flatMap(run =>
+                             [...run.textContent].map(() => run.className))}));
 """
 
 
@@ -194,12 +196,10 @@ class PageTest:
         return True
 
     def check_cursor(self, row, column, what):
-        found = self.driver.script("""
-const cells = [...document.querySelectorAll('#screen > div > span')];
-return cells.map((cell, i) => cell.classList.contains('cursor') ? i : -1).filter(i => i >= 0);""")
-        want = [(row - 1) * COLUMNS + column - 1]
-        if found != want:
-            self.fail(f"{what}: the cursor is at cell(s) {found}, not {want}")
+        found = [(r + 1, c + 1) for r, shown in enumerate(self.cells())
+                 for c, classes in enumerate(shown["classes"]) if "cursor" in classes.split()]
+        if found != [(row, column)]:
+            self.fail(f"{what}: the cursor is at {found}, not {[(row, column)]}")
         else:
             print(f"ok: {what}")
 
