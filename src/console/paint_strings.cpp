@@ -31,9 +31,6 @@ std::string expand(PaintStrings::Parameterised which, int first, int second) {
 }  // namespace
 
 bool loadTerminalDescription(const std::string& type) {
-  // One description at a time: a face started again (the terminal face's fuzz target starts one
-  // for every input) replaces the description loaded before instead of leaking it.
-  if (cur_term != nullptr) del_curterm(cur_term);
   int status = 0;
   return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
 }
