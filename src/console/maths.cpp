@@ -9,7 +9,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <ranges>
+#include <cstddef>
 #include <span>
 
 // Each double operation must be rounded to double as written (no x87 excess precision), or the
@@ -92,7 +92,7 @@ float corrected(std::span<const Exception> table, float x, double value) {
 
 double series(std::span<const double> terms, double z) {
   double sum = 0.0;
-  for (const double term : std::views::reverse(terms)) sum = term + z * sum;
+  for (std::size_t i = terms.size(); i > 0; --i) sum = terms[i - 1] + z * sum;
   return sum;
 }
 
