@@ -25,14 +25,18 @@ endif()
 # protector on functions with arrays, checked string and memory functions, and relocations made
 # read-only once the program is loaded (full RELRO, every symbol bound at start-up). The checked
 # functions need optimisation, and the sanitizers check the same calls their own way.
+# WebAssembly has none of these (emscripten's C library has no stack protector, its linker no
+# relocations to make read-only): the web page's build goes without.
 add_library(noctilumen_hardening INTERFACE)
-target_compile_options(noctilumen_hardening INTERFACE -fstack-protector-strong -Wformat
-  -Werror=format-security)
-if(NOT NOCTILUMEN_SANITIZE AND NOT NOCTILUMEN_FUZZ)
-  target_compile_options(noctilumen_hardening INTERFACE
-    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+if(NOT EMSCRIPTEN)
+  target_compile_options(noctilumen_hardening INTERFACE -fstack-protector-strong -Wformat
+    -Werror=format-security)
+  if(NOT NOCTILUMEN_SANITIZE AND NOT NOCTILUMEN_FUZZ)
+    target_compile_options(noctilumen_hardening INTERFACE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  target_link_options(noctilumen_hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
-target_link_options(noctilumen_hardening INTERFACE LINKER:-z,relro LINKER:-z,now)
 
 # Sanitizers (and, in a fuzz build, the fuzzer's coverage) for every target of the build.
 add_library(noctilumen_instrumentation INTERFACE)

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+
+#include "console/decimal_reading.h"
 
 namespace noctilumen {
 namespace {
@@ -84,15 +84,12 @@ float readNumberField(std::string_view text, std::size_t field, const Field& f) 
   const bool hasSign = !written.empty() && (written.front() == '+' || written.front() == '-');
   const std::string_view digits = hasSign ? written.substr(1) : written;
   if (f.quoted || !isPlainDecimal(digits)) reject(text, field, "is not a number");
-  // from_chars takes a leading minus but not a plus.
-  const std::string_view number = hasSign && written.front() == '+' ? digits : written;
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                            std::chars_format::fixed);
-  if (error != std::errc{} || end != number.data() + number.size()) {
-    reject(text, field, "is not a number");
-  }
-  return value;
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  std::string allDigits{digits.substr(0, point)};
+  const std::string_view fraction = digits.substr(std::min(point + 1, digits.size()));
+  allDigits += fraction;
+  const float value = nearestFloat(allDigits, -static_cast<long>(fraction.size()));
+  return written.front() == '-' ? -value : value;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ class BatchFace : public ConsoleFace {
  public:
   // `bytes` are decoded as one burst of type-ahead, as a terminal's bytes read when they arrive
   // together: CR or LF is Enter, an escape sequence is its key, byte 3 is Ctrl+C, and an Escape
-  // before another key is that key with Alt. Characters the PC lacks and Ctrl+Z change nothing
-  // on the screen in a terminal either (a beep, a suspension), so they are dropped.
+  // before another key is that key with Alt. Ctrl+Z suspends a program in a terminal, which
+  // changes nothing on its screen; here it is dropped.
   explicit BatchFace(std::string_view bytes);
 
   void open(const TextScreen& screen) override { screen_ = &screen; }

@@ -1,7 +1,10 @@
-// The curses face: every model cell drawn as its code page 437 glyph in its PC colour, the
-// window's size followed, the terminal handed over on a suspension and handed back at the end
+// The terminal face: every model cell drawn as its code page 437 glyph in its PC colour (the
+// bytes from the screen painter, written once per paint, when no key is waiting), the window's
+// size followed, the terminal handed over on a suspension and handed back at the end
 // (the bytes of the hand-over come from terminal_handback). The only file of the program that
-// speaks to curses.
+// speaks to the terminal library (with paint_strings and terminal_description), and only to
+// read the terminal's description: no curses screen is made, so nothing reaches the terminal
+// but the face's own writes.
 #include "console/terminal_face.h"
 
 #define NCURSES_NOMACROS
@@ -16,17 +19,18 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/capability_text.h"
-#include "console/colours.h"
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/paint_strings.h"
+#include "console/screen_painter.h"
 #include "console/terminal_description.h"
 #include "console/terminal_handback.h"
 #include "console/terminal_keyboard.h"
@@ -36,28 +40,9 @@
 namespace noctilumen {
 namespace {
 
-// The PC's colour order (black, blue, green, cyan, red, magenta, brown, white) in curses.
-constexpr std::array<short, 8> kCursesColours = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                 COLOR_YELLOW, COLOR_WHITE};
-constexpr int kBrightBit = 8;
-constexpr int kBlinkBit = colours::kBlinking;
 // Only the title screen's prompt uses row 25, so a window of 24 rows can show every screen: it
 // hides row 25 while that row is blank, and row 1 (the top edge of the title's frame) while not.
 constexpr int kLeastRows = kScreenRows - 1;
-// The largest window curses is told of. The kernel reports up to 65535 by 65535, and curses
-// keeps several copies of every cell; beyond these the screen is drawn in the top left corner
-// of a window curses believes smaller, and memory stays bounded (about 25 MB at most).
-constexpr int kMostRows = 300;
-constexpr int kMostColumns = 1000;
-
-attr_t attributesOf(int colour) {
-  attr_t attributes = A_NORMAL;
-  if (colour & kBrightBit) attributes |= A_BOLD;
-  if (colour & kBlinkBit) attributes |= A_BLINK;
-  return attributes;
-}
-
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
   // (char*)-1 is tigetstr's own answer for a name that is no string capability.
@@ -103,24 +88,6 @@ WindowSize kernelWindowSize() {
   return {size.ws_row, size.ws_col};
 }
 
-WindowSize sizeForCurses(WindowSize window) {
-  return {std::min(window.rows, kMostRows), std::min(window.columns, kMostColumns)};
-}
-
-// curses takes LINES and COLUMNS over the window's own size. They are set to the window's size,
-// bounded, so that curses starts at the size it is later told on every change; where the kernel
-// does not know the size, the terminal's description gives it.
-void tellCursesTheWindowSize() {
-  const WindowSize size = sizeForCurses(kernelWindowSize());
-  if (size.rows > 0 && size.columns > 0) {
-    setenv("LINES", std::to_string(size.rows).c_str(), 1);
-    setenv("COLUMNS", std::to_string(size.columns).c_str(), 1);
-  } else {
-    unsetenv("LINES");
-    unsetenv("COLUMNS");
-  }
-}
-
 class CursesFace final : public ConsoleFace {
  public:
   CursesFace() = default;
@@ -136,7 +103,7 @@ class CursesFace final : public ConsoleFace {
   void close(std::string_view lastWords) override;
 
  private:
-  void setUpColours();
+  bool coloursShown() const;
   void answerSignals();
   void takeInput();
   void take(const std::vector<DecodedInput>& inputs);
@@ -148,12 +115,9 @@ class CursesFace final : public ConsoleFace {
   void adoptWindowSize();
   void repaintWhole();
   void paint();
-  void drawModel();
-  void drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow);
-  cchar_t glyphOf(const Cell& cell) const;
-  void drawTooSmallMessage() const;
-  void placeCursor();
-  void setCursorShown(bool shown);
+  ShownScreen shownScreen() const;
+  std::string tooSmallMessage() const;
+  void ringBell() const;
   int firstShownRow() const;
   int terminalRowOf(int modelRow) const;
   std::string cursorTo(int terminalRow, int terminalColumn) const;
@@ -161,31 +125,27 @@ class CursesFace final : public ConsoleFace {
   std::string inTerminalGlyphs(std::string_view codes) const;
   void handBack(std::string_view lastWords);
 
-  SCREEN* terminal_ = nullptr;
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
   TerminalStrings strings_;
   WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
+  termios programModes_{};
+  int rows_ = 0;  // the window's size, as the kernel or else the description gives it
+  int columns_ = 0;
   bool haveFoundModes_ = false;
   bool started_ = false;
   bool unicode_ = false;
   bool colours_ = false;
   bool tooSmall_ = false;
-  int cursorShown_ = -1;  // as last set with curs_set; -1 when not known
-  // The model's rows as last handed to curses, so that a row that did not change is not drawn
-  // again; not valid after curses' own copy was erased, or once the rows shown have moved.
-  std::array<std::array<Cell, kScreenColumns>, kScreenRows> drawn_{};
-  bool drawnValid_ = false;
-  int drawnFirstRow_ = 1;
-  // A blank in each colour, made once: most cells of every screen are blank.
-  std::array<cchar_t, 32> blanks_{};
+  int cursorShown_ = -1;  // as last painted; -1 when not known
+  std::optional<ScreenPainter> painter_;
+  bool paintDue_ = false;          // the model changed since the last paint
+  bool enteredAlternate_ = false;  // the alternate screen entered, at the first paint
 };
 
-// The handlers go in before curses starts, so that curses installs none of its own. A terminal
-// the face cannot draw on is refused before curses has written a byte: curses holds its
-// start-up sequences until its first output, and deleting its screen would write them, so a
-// refused screen is left for the end of the process to free.
+// The handlers go in before the terminal's description is read. A terminal the face cannot
+// draw on is refused before a byte is written to it.
 bool CursesFace::start(std::string& error) {
   const std::string type = terminalType();
   if (type.empty()) {
@@ -194,15 +154,11 @@ bool CursesFace::start(std::string& error) {
   }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
-  tellCursesTheWindowSize();
-  terminal_ = newterm(type.c_str(), stdout, stdin);
-  const bool placesCursor =
-      terminal_ != nullptr && !capability("cup").empty() && !capability("clear").empty();
+  const bool known = loadTerminalDescription(type);
+  const bool placesCursor = known && !capability("cup").empty() && !capability("clear").empty();
   if (!placesCursor) {
-    error = terminal_ == nullptr
-                ? whyCursesCannotStart(type)
-                : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
-    terminal_ = nullptr;
+    error = !known ? whyCursesCannotStart(type)
+                   : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
@@ -213,35 +169,35 @@ bool CursesFace::start(std::string& error) {
   return true;
 }
 
-// Keys are read as bytes and decoded by the keyboard, so curses' own key recognition (keypad)
-// stays off: every sequence a terminal sends is decoded alike, on every terminal type.
+// Raw keys, no echo, no translation of carriage returns or line feeds either way. Keys are read
+// as bytes and decoded by the keyboard, so the keypad's own codes stay off: every sequence a
+// terminal sends is decoded alike, on every terminal type.
 void CursesFace::open(const TextScreen& screen) {
   screen_ = &screen;
-  raw();
-  noecho();
-  nonl();
-  // Every refresh is finished even with keys waiting; they wait in the queue instead.
-  typeahead(-1);
-  setCursorShown(false);
-  setUpColours();
-  for (std::size_t colour = 0; colour < blanks_.size(); ++colour) {
-    blanks_[colour] = glyphOf({kBlank, static_cast<std::uint8_t>(colour)});
-  }
+  programModes_ = foundModes_;
+  programModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  programModes_.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  programModes_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  programModes_.c_cc[VMIN] = 1;
+  programModes_.c_cc[VTIME] = 0;
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
+  // A line feed that only moves down is the shortest move to the row below.
+  const bool lineFeedMovesDown = haveFoundModes_;
+  colours_ = coloursShown();
+  painter_.emplace(readPaintStrings(lineFeedMovesDown, colours_), readGlyphTable(unicode_));
   if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
 }
 
-void CursesFace::setUpColours() {
-  colours_ = has_colors() && start_color() == OK && COLOR_PAIRS > 8;
-  if (!colours_) return;
-  for (std::size_t i = 0; i < kCursesColours.size(); ++i) {
-    init_pair(static_cast<short>(i + 1), kCursesColours[i], COLOR_BLACK);
-  }
+// Eight colours in pairs on black, as the terminal's description gives them.
+bool CursesFace::coloursShown() const {
+  return tigetnum("colors") >= 8 && tigetnum("pairs") > 8 && !capability("setaf").empty() &&
+         !capability("setab").empty();
 }
 
 void CursesFace::present() {
-  if (started_ && screen_ != nullptr) paint();
+  if (started_ && screen_ != nullptr) paintDue_ = true;
 }
 
 std::string CursesFace::nextKey(bool wait) {
@@ -250,8 +206,11 @@ std::string CursesFace::nextKey(bool wait) {
     answerSignals();
     takeInput();
     if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    // No key waits: the screen the user will see now. A key already typed would replace it at
+    // once, so a paste paints only where it stops.
+    if (paintDue_) paint();
     // Nothing more waits: the keys refused since the last wait beep once.
-    if (keyboard_.queue().takeBeep()) ::beep();
+    if (keyboard_.queue().takeBeep()) ringBell();
     if (!wait) return {};
     waitForKeyboard();
   }
@@ -267,13 +226,9 @@ void CursesFace::close(std::string_view lastWords) {
   holdEndingSignals();
   if (screen_ != nullptr) {
     handBack(lastWords);
-    delscreen(terminal_);
   } else if (haveFoundModes_) {
-    // Never shown: nothing to take back. Deleting the screen would write curses' start-up
-    // sequences, which it holds until its first output; the process's end frees it instead.
-    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);  // never shown: only the modes to put back
   }
-  terminal_ = nullptr;
   clearCrashRestore();
   restoreSignalHandlers();
 }
@@ -343,12 +298,11 @@ void CursesFace::waitForKeyboard() {
 
 // Like any terminal program: the terminal back as it was found, the process stopped, and on
 // return the program's terminal modes and the whole screen again. Queued keys stay queued. The
-// hand-over is the face's own, written once; curses is not told, and on return it finds its
-// modes, its cursor and its screen as it left them. Where SIGTSTP was ignored at the start, the
+// hand-over is the face's own, written once. Where SIGTSTP was ignored at the start, the
 // program does not stop.
 void CursesFace::suspend() {
   if (!stopsAllowed()) return;
-  writeAll(suspensionBytes(strings_, cursorTo(LINES - 1, 0)));
+  writeAll(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)));
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   clearCrashRestore();
   stopProcess();
@@ -360,7 +314,7 @@ void CursesFace::suspend() {
 // which would save the cursor where the program has it.
 void CursesFace::takeBackAfterStop(bool handedOver) {
   takeContinued();  // the continue that ended this stop
-  reset_prog_mode();
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
   const bool cursorShown = cursorShown_ == 1;
   writeAll(handedOver ? resumeBytes(strings_, cursorShown)
@@ -370,9 +324,9 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
 
 void CursesFace::readWindowSize() {
   window_ = kernelWindowSize();
-  const WindowSize bounded = sizeForCurses(window_);
-  if (bounded.rows > 0 && bounded.columns > 0) resizeterm(bounded.rows, bounded.columns);
-  tooSmall_ = LINES < kLeastRows || COLS < kScreenColumns;
+  rows_ = window_.rows > 0 ? window_.rows : tigetnum("lines");
+  columns_ = window_.columns > 0 ? window_.columns : tigetnum("cols");
+  tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
 }
 
 bool CursesFace::windowSizeChanged() const {
@@ -387,101 +341,69 @@ void CursesFace::adoptWindowSize() {
 }
 
 // What the terminal kept or reflowed of the old screen is not trusted, nor where it left the
-// cursor: the repaint starts from the top left corner with every cell erased, and curses, told
-// that the cursor is there and that the screen it knew is gone, draws every cell anew.
+// cursor: the painter forgets it, and its repaint starts from the top left corner with every
+// cell erased and draws every cell anew.
 void CursesFace::repaintWhole() {
-  writeAll(repaintStartBytes(strings_));
-  // mvcur writes through standard output's buffer, not curses' own: flushed at once, it comes
-  // before the repaint (an absolute move to where the cursor already is).
-  mvcur(-1, -1, 0, 0);
-  std::fflush(stdout);
-  clearok(curscr, TRUE);
-  erase();
-  drawnValid_ = false;
+  painter_->forget();
   paint();
 }
 
+// The whole paint in one write; the alternate screen entered with the first.
 void CursesFace::paint() {
+  paintDue_ = false;
+  std::string bytes;
+  if (!enteredAlternate_) {
+    bytes = strings_.enterAlternate;
+    enteredAlternate_ = true;
+  }
   if (tooSmall_) {
-    drawTooSmallMessage();
-    setCursorShown(false);
+    bytes += tooSmallMessage();
+    painter_->forget();
+    cursorShown_ = 0;
   } else {
-    drawModel();
-    placeCursor();
+    const ShownScreen shown = shownScreen();
+    bytes += painter_->paint(shown);
+    cursorShown_ = shown.cursorShown;
   }
-  refresh();
+  writeAll(bytes);
 }
 
-void CursesFace::drawModel() {
+// The model's rows that the window shows, and the cursor where the window shows its row.
+ShownScreen CursesFace::shownScreen() const {
+  ShownScreen shown;
   const int first = firstShownRow();
-  if (first != drawnFirstRow_) drawnValid_ = false;
-  drawnFirstRow_ = first;
-  for (int row = first; row <= kScreenRows && row - first < LINES; ++row) {
-    const std::array<Cell, kScreenColumns>& cells = screen_->rowCells(row);
-    std::array<Cell, kScreenColumns>& drawn = drawn_[static_cast<std::size_t>(row - 1)];
-    if (drawnValid_ && cells == drawn) continue;
-    drawRow(cells, row - first);
-    drawn = cells;
+  for (int row = first; row <= kScreenRows && row - first < rows_; ++row) {
+    shown.rows.push_back(screen_->rowCells(row));
   }
-  drawnValid_ = true;
+  const int cursorRow = terminalRowOf(screen_->cursorRow());
+  shown.cursorShown = screen_->cursorVisible() && cursorRow >= 0;
+  shown.cursorRow = std::max(cursorRow, 0);
+  shown.cursorColumn = screen_->cursorColumn() - 1;
+  return shown;
 }
 
-cchar_t CursesFace::glyphOf(const Cell& cell) const {
-  const std::array<wchar_t, 2> glyph = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
-  const short pair = colours_ ? static_cast<short>((cell.colour & 7) + 1) : short{0};
-  cchar_t character{};
-  setcchar(&character, glyph.data(), attributesOf(cell.colour), pair, nullptr);
-  return character;
-}
-
-void CursesFace::drawRow(const std::array<Cell, kScreenColumns>& cells, int terminalRow) {
-  if (unicode_) {
-    std::array<cchar_t, kScreenColumns> line{};
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      const Cell& cell = cells[column];
-      line[column] = cell.code == kBlank ? blanks_[cell.colour & 31] : glyphOf(cell);
-    }
-    mvadd_wchnstr(terminalRow, 0, line.data(), kScreenColumns);
-    return;
-  }
-  std::array<chtype, kScreenColumns> line{};
-  for (std::size_t column = 0; column < cells.size(); ++column) {
-    const Cell& cell = cells[column];
-    const FallbackGlyph glyph = fallbackGlyph(cell.code);
-    const chtype character = glyph.alternateLetter != 0 ? NCURSES_ACS(glyph.alternateLetter)
-                                                        : static_cast<unsigned char>(glyph.ascii);
-    const chtype colour = colours_ ? COLOR_PAIR((cell.colour & 7) + 1) : 0;
-    line[column] = character | attributesOf(cell.colour) | colour;
-  }
-  mvaddchnstr(terminalRow, 0, line.data(), kScreenColumns);
-}
-
-void CursesFace::drawTooSmallMessage() const {
+// In the terminal's own colours, on the whole window erased, with the cursor hidden.
+std::string CursesFace::tooSmallMessage() const {
   const std::string message =
       "Noctilumen needs a window of at least " + std::to_string(kScreenColumns) + " by " +
       std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
       std::to_string(window_.rows) + ". Please enlarge it, or press Ctrl+C to quit.";
-  const std::vector<std::string> wrapped = wrapWords(message, COLS);
-  for (int row = 0; row < LINES && row < static_cast<int>(wrapped.size()); ++row) {
-    mvaddnstr(row, 0, wrapped[row].c_str(), COLS);
+  const std::vector<std::string> wrapped = wrapWords(message, columns_);
+  std::string bytes = strings_.attributesOff + strings_.clearScreen + strings_.cursorHidden;
+  for (int row = 0; row < rows_ && row < static_cast<int>(wrapped.size()); ++row) {
+    bytes += cursorTo(row, 0) + wrapped[static_cast<std::size_t>(row)].substr(0, columns_);
   }
+  return bytes;
 }
 
-void CursesFace::placeCursor() {
-  const int row = terminalRowOf(screen_->cursorRow());
-  const bool shown = screen_->cursorVisible() && row >= 0;
-  if (shown) move(row, screen_->cursorColumn() - 1);
-  setCursorShown(shown);
-}
-
-void CursesFace::setCursorShown(bool shown) {
-  if (cursorShown_ == static_cast<int>(shown)) return;
-  curs_set(shown ? 1 : 0);
-  cursorShown_ = shown;
+// The terminal's bell, or its flash where it has none, as curses rings it.
+void CursesFace::ringBell() const {
+  const std::string bell = capability("bel");
+  writeAll(bell.empty() ? capability("flash") : bell);
 }
 
 int CursesFace::firstShownRow() const {
-  if (LINES >= kScreenRows) return 1;
+  if (rows_ >= kScreenRows) return 1;
   const std::array<Cell, kScreenColumns>& bottom = screen_->rowCells(kScreenRows);
   const bool blank =
       std::all_of(bottom.begin(), bottom.end(), [](const Cell& c) { return c.code == kBlank; });
@@ -491,7 +413,7 @@ int CursesFace::firstShownRow() const {
 // The terminal row (from 0) that shows a model row, or -1 when the window hides it.
 int CursesFace::terminalRowOf(int modelRow) const {
   const int row = modelRow - firstShownRow();
-  return row >= 0 && row < LINES ? row : -1;
+  return row >= 0 && row < rows_ ? row : -1;
 }
 
 std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
@@ -503,8 +425,8 @@ std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
 // below the program's last words (the cursor's row once its line is ended).
 std::string CursesFace::whereTheShellGoesOn() const {
   const int cursorRow = terminalRowOf(screen_->cursorRow());
-  const int row = cursorRow < 0 ? LINES : cursorRow + (screen_->cursorColumn() > 1 ? 1 : 0);
-  if (row >= LINES) return cursorTo(LINES - 1, 0) + "\r\n";
+  const int row = cursorRow < 0 ? rows_ : cursorRow + (screen_->cursorColumn() > 1 ? 1 : 0);
+  if (row >= rows_) return cursorTo(rows_ - 1, 0) + "\r\n";
   return cursorTo(row, 0);
 }
 
@@ -520,7 +442,6 @@ void CursesFace::handBack(std::string_view lastWords) {
   const RunEnding ending{.screenShown = shown,
                          .lastWords = inTerminalGlyphs(lastWords),
                          .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
-  reset_shell_mode();
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   writeAll(endingBytes(strings_, ending));
 }

@@ -1,11 +1,9 @@
 // The number and item rules of the line reader.
 #include "console/line_parsing.h"
 
-#include <charconv>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <system_error>
+#include <algorithm>
+
+#include "console/decimal_reading.h"
 
 namespace noctilumen {
 namespace {
@@ -50,31 +48,50 @@ bool hasNumberForm(std::string_view text) {
   return i == text.size();
 }
 
-// For a number that a float cannot hold: whether it is too large rather than too small.
-bool isTooLarge(const std::string& text) {
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return std::fabs(strtod_l(text.c_str(), nullptr, cLocale)) > 1.0;
+// An exponent's digits as a number; beyond a million every decimal of 255 digits is infinite
+// or zero already, so larger exponents stop there.
+long exponentValue(std::string_view digits) {
+  constexpr long kExponentCap = 1000000;
+  long value = 0;
+  for (char c : digits) value = std::min(value * 10 + (c - '0'), kExponentCap);
+  return value;
+}
+
+// The float nearest to a text of number form without its sign.
+float unsignedValue(std::string_view text) {
+  std::string digits;
+  long exponent = 0;
+  std::size_t i = 0;
+  bool afterPoint = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    digits.push_back(text[i]);
+    if (afterPoint) --exponent;
+  }
+  if (i < text.size()) {
+    std::string_view rest = text.substr(i + 1);
+    const bool negative = rest.front() == '-';
+    if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
+    exponent += negative ? -exponentValue(rest) : exponentValue(rest);
+  }
+  return nearestFloat(digits, exponent);
 }
 
 }  // namespace
 
 NumberReading readNumberText(std::string_view line) {
   using Outcome = NumberReading::Outcome;
-  std::string text = withoutBlanks(line);
+  const std::string text = withoutBlanks(line);
   if (text.empty()) return {Outcome::number, 0.0f};
   if (!hasNumberForm(text)) return {Outcome::notANumber, 0.0f};
 
   const bool negative = text.front() == '-';
-  if (text.front() == '+' || text.front() == '-') text.erase(0, 1);
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (end != text.data() + text.size()) return {Outcome::notANumber, 0.0f};
-  if (error == std::errc::result_out_of_range) {
-    // Out of range is either too large or too small for a float.
-    if (isTooLarge(text)) return {Outcome::overflow, 0.0f};
-    value = 0.0f;
-  }
-  if (std::fabs(value) >= kOverflowThreshold) return {Outcome::overflow, 0.0f};
+  const bool hasSign = text.front() == '+' || negative;
+  const float value = unsignedValue(std::string_view{text}.substr(hasSign ? 1 : 0));
+  if (value >= kOverflowThreshold) return {Outcome::overflow, 0.0f};
   return {Outcome::number, negative ? -value : value};
 }
 

@@ -4,14 +4,17 @@
 // How the terminal is handed back, whatever ends the run. Quit and a break (Ctrl+C at a line,
 // or while the window is too small) end through `close` with the program's last words: the
 // terminal's modes as they were found, the cursor shown, the attributes reset, and the words
-// once on the screen the user is left with (written again after leaving an alternate screen,
-// left in place where the program's own screen stays). Input ending (the terminal closing, a
-// hang-up) and SIGINT, SIGTERM or SIGQUIT from outside end through `close` without words. The
-// signal handlers only note a signal; the face acts on the note between keys and unwinds to the
-// shell, and `main` then raises the same signal again with its default action, so that the
-// parent sees the program die of it, as it would have without handlers. A crash cannot unwind:
-// its handler writes restore bytes captured at start-up, puts the found modes back, and lets the
-// signal take its course.
+// once on the screen the user is left with (the program's screen erased and the words written
+// after leaving an alternate screen, left in place where the program's own screen stays; no
+// question is asked of the terminal, see terminal_handback.h). Input ending (the terminal
+// closing, a hang-up) and every signal from outside whose default ends a process end through
+// `close` without words. The signal handlers only note a signal; the face acts on the note
+// between keys and unwinds to the shell, and `main` then dies of the same signal with its
+// default action, so that the parent sees what it would have seen without handlers. From the
+// start of `close` the ending signals are held, so that the ending is decided once, after the
+// hand-back. A signal ignored at the start stays ignored. A crash cannot unwind: its handler
+// writes the same restore bytes, puts the found modes back, and passes the crash on to a handler
+// found at the start (a sanitizer's report) or to its default course.
 #pragma once
 
 #include <memory>

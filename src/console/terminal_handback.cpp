@@ -28,6 +28,4 @@ std::string resumeBytes(const TerminalStrings& strings, bool cursorShown) {
   return strings.enterAlternate + (cursorShown ? strings.cursorNormal : strings.cursorHidden);
 }
 
-std::string repaintStartBytes(const TerminalStrings& strings) { return strings.clearScreen; }
-
 }  // namespace noctilumen

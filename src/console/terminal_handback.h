@@ -71,9 +71,5 @@ std::string suspensionBytes(const TerminalStrings& strings, std::string_view toB
 // Taken back after a stop: the alternate screen entered again, which saves the cursor where
 // the shell has it now, and the cursor shown or hidden as the program had it.
 std::string resumeBytes(const TerminalStrings& strings, bool cursorShown);
-// The start of every repaint after a resize or a stop: from an absolute position, the whole
-// screen erased, whatever the terminal did with the old one (a terminal that reflows its lines
-// on a resize moves the cursor too).
-std::string repaintStartBytes(const TerminalStrings& strings);
 
 }  // namespace noctilumen

@@ -39,8 +39,10 @@ class KeyQueue {
   static constexpr std::size_t kMostKeysPerByte = 2;
 
   // How many bytes may be read while `pending` keys decoded from earlier bytes are not yet
-  // queued: 0 while the queue is full.
+  // queued: 0 while the queue is full. Once paused, reading resumes when half the queue is
+  // free, so that a flood is read in large pieces rather than a byte for every key taken.
   std::size_t bytesToRead(std::size_t pending) const {
+    if (pending == 0 && keys_.size() > kLimit / 2) return 0;
     const std::size_t used = keys_.size() + pending;
     return used < kLimit ? (kLimit - used) / kMostKeysPerByte : 0;
   }

@@ -83,11 +83,6 @@ TEST(TerminalHandback, ASuspensionHandsOverOnceAndTheResumeTakesTheScreenBack) {
   EXPECT_EQ(resumeBytes(kVt100, false), "");
 }
 
-TEST(TerminalHandback, EveryRepaintAfterALossStartsHomeAndErasesAll) {
-  EXPECT_EQ(repaintStartBytes(kXterm), "\x1B[H\x1B[2J");
-  EXPECT_EQ(repaintStartBytes(kVt100), "\x1B[H\x1B[J");
-}
-
 // The crash path writes these: everything undone, the screen erased.
 TEST(TerminalHandback, TheRestoreUndoesEveryChangeInOrder) {
   EXPECT_EQ(restoreBytes(kXterm, false),

@@ -154,11 +154,13 @@ TEST(CommandLine, AReaderThatStopsEarlyEndsTheListingQuietly) {
 // The reader closes the pipe before the program writes a byte, so the write surely fails: by
 // default the program dies of SIGPIPE like any filter (status 141, which no shell reports);
 // where SIGPIPE is ignored it ends with status 1. Either way neither it nor the shell says a
-// word.
+// word. The program starts only once a probe write in a subshell of its own fails: the shell
+// that makes the pipeline keeps a reading end open for a moment after it starts the reader,
+// so the reader's having closed its own is not yet enough.
 TEST(CommandLine, APipeClosedBeforeTheAnswerEndsItWithoutAWord) {
   const std::string closedPipe =
-      "{ until [ -e reader-gone ]; do sleep 0.01; done; \"$NOCTILUMEN\" OPTION; echo $? >status; }"
-      " | { exec <&-; : >reader-gone; }\n"
+      "{ while (printf x) 2>/dev/null; do sleep 0.01; done; \"$NOCTILUMEN\" OPTION; "
+      "echo $? >status; } | exec <&-\n"
       "cat status";
   const struct {
     const char* setting;

@@ -1,11 +1,14 @@
 // Ctrl+Z or SIGTSTP suspends the program as any terminal program, and a stop from outside
-// followed by a continue gets the screen painted anew.
+// followed by a continue gets the screen painted anew. In an interactive shell the shell's own
+// lines stay through any number of suspensions, and the last words come once below them.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "screen_expectations.h"
 #include "tmux_session.h"
@@ -68,6 +71,52 @@ TEST(Suspend, ContinuedAfterAStopFromOutsideTheScreenIsPaintedAnew) {
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.typeText("x");
   EXPECT_TRUE(session.waitForScreen(showsIntroduction)) << session.dump();
+}
+
+int rowsWith(const std::vector<std::string>& rows, const std::string& text) {
+  return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row.find(text) != std::string::npos;
+  }));
+}
+
+TEST(Suspend, InAnInteractiveShellTheShellsLinesStayAndTheWordsComeOnceBelowThem) {
+  TmuxSession session({.interactiveShell = true});
+  ASSERT_TRUE(waitUntil([&] { return session.screen().at(0) == "$"; })) << session.dump();
+  session.typeText("echo before\r");
+  ASSERT_TRUE(waitUntil([&] { return session.screen().at(1) == "before"; })) << session.dump();
+  session.typeText(kProgramCommand + "\r");
+
+  std::vector<std::string> shellRows;
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(waitUntil([&] { return rowsWith(session.screen(), "$") == time + 2; }))
+        << session.dump();
+    // What the shell has written stays where it stands (its prompt's row goes on with "fg").
+    const std::vector<std::string> rows = session.screen();
+    for (std::size_t i = 0; i < shellRows.size() && i < rows.size(); ++i) {
+      EXPECT_TRUE(rows[i].starts_with(shellRows[i])) << "row " << i + 1 << "\n" << session.dump();
+    }
+    shellRows = rows;
+    session.typeText("fg\r");
+  }
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.typeText("xxx14\r");
+  ASSERT_TRUE(waitUntil([&] { return rowsWith(session.screen(), "$") == 5; })) << session.dump();
+  const std::vector<std::string> rows = session.screen();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < shellRows.size(); ++i) {
+    if (shellRows[i].find_first_not_of(' ') == std::string::npos) continue;
+    EXPECT_TRUE(rows[i].starts_with(shellRows[i])) << "row " << i + 1 << "\n" << session.dump();
+    last = i;
+  }
+  // Below the shell's last line: fg's line (the job's name), the words once, the prompt.
+  ASSERT_LT(last + 3, rows.size()) << session.dump();
+  EXPECT_EQ(rows[last + 1], kProgramCommand) << session.dump();
+  EXPECT_EQ(rows[last + 2], kFinished) << session.dump();
+  EXPECT_EQ(rows[last + 3], "$") << session.dump();
+  EXPECT_EQ(rowsWith(rows, kFinished), 1) << session.dump();
 }
 
 }  // namespace

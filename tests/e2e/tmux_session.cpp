@@ -87,12 +87,24 @@ std::string readFile(const std::string& name) {
   return text.str();
 }
 
+// Ends every process of the pane's session, which the wrapper leads: the wrapper's own sleep
+// that keeps the pane, and a program a failed test left running. The suite leaves nothing.
+void endSession(int leader) {
+  if (leader <= 0) return;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::atoi(name.c_str());
+    if (getsid(pid) == leader) kill(pid, SIGKILL);
+  }
+}
+
 std::string withoutNewline(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
 
-std::string quoted(const std::string& text) {
+std::string shellQuoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) {
     if (c == '\'') {
@@ -120,8 +132,14 @@ TmuxSession::TmuxSession(const SessionOptions& options) {
     throw std::runtime_error("mkfifo failed");
   }
   const std::string shell = options.jobControl ? "bash" : "sh";
+  const std::string command =
+      options.interactiveShell
+          ? "env PS1='$ ' HISTFILE=/dev/null LC_ALL=" + shellQuoted(options.locale) +
+                " TERM=" + shellQuoted(options.terminalType) + " bash --norc --noprofile -i"
+          : shell + " " + shellQuoted(path("wrapper"));
   tmux({"new-session", "-d", "-x", std::to_string(options.width), "-y",
-        std::to_string(options.height), shell + " " + quoted(path("wrapper"))});
+        std::to_string(options.height), command});
+  paneLeader_ = std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str());
 }
 
 // What can throw here (a pipe to tmux that cannot be made) ends the test program, as it should.
@@ -141,6 +159,7 @@ TmuxSession::~TmuxSession() {   // NOLINT(bugprone-exception-escape)
     }
     waitForEnding(std::chrono::seconds(3));
   }
+  endSession(paneLeader_);
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
 }
@@ -157,20 +176,20 @@ void TmuxSession::writeConfiguration(const SessionOptions& options) const {
 }
 
 // The wrapper ignores nothing the program should answer: its own hang-up trap only keeps it
-// alive to record the modes after the run. The recorder, the program's parent, records how the
+// alive to record the modes after the run (a trap that ignores is inherited, one that runs a
+// command is not). The recorder, the program's parent, records how the
 // program ended.
 void TmuxSession::writeWrapper(const SessionOptions& options) const {
   std::ofstream wrapper(path("wrapper"));
   if (options.jobControl) wrapper << "set -m\n";
   wrapper << "unset LINES COLUMNS\n"
-          << "export LC_ALL=" << quoted(options.locale) << "\n"
-          << "export TERM=" << quoted(options.terminalType) << "\n"
-          << "trap : HUP\n"
-          << "ulimit -c 0\n"
-          << "cd " << quoted(directory_) << " || exit 1\n"
+          << "export LC_ALL=" << shellQuoted(options.locale) << "\n"
+          << "export TERM=" << shellQuoted(options.terminalType) << "\n"
+          << (options.hangUpIgnored ? "trap '' HUP\n" : "trap : HUP\n") << "ulimit -c 0\n"
+          << "cd " << shellQuoted(directory_) << " || exit 1\n"
           << "stty -g > modes-before\n"
-          << quoted(NOCTILUMEN_RECORDER) << (options.jobControl ? " --follow-stops " : " ")
-          << quoted(NOCTILUMEN_BINARY) << "\n"
+          << shellQuoted(NOCTILUMEN_RECORDER) << (options.jobControl ? " --follow-stops " : " ")
+          << shellQuoted(NOCTILUMEN_BINARY) << "\n"
           << "status=$?\n";
   if (options.jobControl) {
     // 147: the recorder stopped itself with its stopped program. The shell has the terminal
@@ -182,9 +201,10 @@ void TmuxSession::writeWrapper(const SessionOptions& options) const {
                "done\n";
   }
   wrapper << "stty -g > modes-after 2> /dev/null\n"
-          << "echo " << quoted(kShellLine) << "\n"
+          << "echo " << shellQuoted(kShellLine) << "\n"
           << "echo done > finished\n"
-          // The pane stays as the run left it: tmux's note on a dead pane would scroll it.
+          // The pane stays as the run left it: tmux's note on a dead pane would scroll it. The
+          // test ends the sleep with the session.
           << "exec sleep 3600\n";
 }
 

@@ -27,7 +27,14 @@ struct SessionOptions {
   // The program runs as a job of a job-control shell, which takes the terminal back when the
   // program stops and hands it back (fg) on resumeJob().
   bool jobControl = false;
+  // The signals the program starts with ignored, as nohup starts it with SIGHUP ignored.
+  bool hangUpIgnored = false;
+  // The pane runs an interactive shell (bash, prompt "$ ") instead of the wrapper; the test
+  // starts the program by typing its command line (`kProgramCommand`). No ending is recorded.
+  bool interactiveShell = false;
 };
+
+inline const std::string kProgramCommand = NOCTILUMEN_BINARY;
 
 // How the program ended, as its parent saw it: an exit with a status, or death by a signal.
 struct Ending {
@@ -87,6 +94,7 @@ class TmuxSession {
 
   std::string directory_;
   int programPid_ = -1;
+  int paneLeader_ = -1;  // the pane's first process, which leads its session
 };
 
 // The state letter of a process in /proc ('S', 'R', 'T', 'Z'...), or 0 when it is gone.

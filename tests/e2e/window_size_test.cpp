@@ -1,9 +1,11 @@
 // Windows of other sizes: 80 by 24 shows 24 rows of the screen; a smaller one gets a request to
-// enlarge it, refuses the keys typed meanwhile and lets Ctrl+C end the run; and after any resize
-// the whole screen is drawn anew, every cell as the program's model holds it.
+// enlarge it and refuses the keys typed meanwhile (Ctrl+C there: terminal_handback_test); and
+// after any resize the whole screen is drawn anew, every cell as the program's model holds it,
+// with the alternate screen or without it (tmux then reflows the lines on the resize).
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "model_comparison.h"
@@ -77,28 +79,20 @@ TEST(WindowSize, KeysTypedWhileTheScreenCannotBeSeenAreNeverActedOn) {
   expectRows(session, "xx", 1, 25);
 }
 
-TEST(WindowSize, CtrlCInATooSmallWindowEndsTheRunAsABreak) {
-  TmuxSession session;
-  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
-  session.typeText("xxx1");
-  ASSERT_TRUE(session.waitForRow(19, kActionQuestion + " 1")) << session.dump();
-  session.resize(80, 20);
-  ASSERT_TRUE(session.waitForScreen([](const StyledScreen& s) {
-    return showsTooSmallMessage(s, 80, 20);
-  })) << session.dump();
-  session.sendKeys({"C-c"});
-  EXPECT_EQ(session.waitForEnding(), Ending::exited(130));
-  EXPECT_EQ(session.modesAfter(), session.modesBefore());
-  EXPECT_EQ(lastWordsProblem(session.screen(), "*Break*"), "") << session.dump();
-}
-
 // Each screen shrunk and grown again: whatever the terminal kept or reflowed of it meanwhile,
 // the program draws every cell anew.
-class ResizedAt : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct ResizeCase {
+  const char* name;
+  const char* keys;
+  bool alternateScreen = true;
+};
+void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+
+class ResizedAt : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(ResizedAt, TheWholeScreenComesBackAsTheModelHoldsIt) {
-  const std::string keys = GetParam().second;
-  TmuxSession session;
+  const std::string keys = GetParam().keys;
+  TmuxSession session({.alternateScreen = GetParam().alternateScreen});
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.typeText(keys);
   expectRows(session, keys, 1, 25);
@@ -118,13 +112,16 @@ TEST_P(ResizedAt, TheWholeScreenComesBackAsTheModelHoldsIt) {
   expectRows(session, keys, 1, 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ResizedAt,
-                         testing::Values(std::pair{"title", ""}, std::pair{"introduction", "x"},
-                                         std::pair{"skyWithNames", "xxx5\r"},
-                                         std::pair{"menuAfterWrongEntries",
-                                                   "xxx0\rabc\r15\r99\r-1\r"},
-                                         std::pair{"halfTypedQuestion", "xxx3\rnowhere\rori"}),
-                         [](const auto& info) { return std::string{info.param.first}; });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ResizedAt,
+    testing::Values(ResizeCase{"title", ""}, ResizeCase{"introduction", "x"},
+                    ResizeCase{"skyWithNames", "xxx5\r"},
+                    ResizeCase{"menuAfterWrongEntries", "xxx0\rabc\r15\r99\r-1\r"},
+                    ResizeCase{"halfTypedQuestion", "xxx3\rnowhere\rori"},
+                    ResizeCase{"menuWithoutAlternateScreen", "xxx", false},
+                    ResizeCase{"skyWithoutAlternateScreen", "xx", false},
+                    ResizeCase{"halfTypedQuestionWithoutAlternateScreen", "xxx3\rori", false}),
+    [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace
 }  // namespace noctilumen::e2e

@@ -339,10 +339,10 @@ char processState(pid_t pid) {
   return stat[end + 2];
 }
 
-long residentKilobytes(pid_t pid) {
+long peakKilobytes(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(file, line);) {
-    if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
   }
   return 0;
 }

@@ -124,7 +124,7 @@ class EmulatedTerminal {
 
 // The state letter of a process in /proc ('S', 'R', 'T'...), 0 when it is gone.
 char processState(pid_t pid);
-// The resident memory of a process in kilobytes, from /proc; 0 when it is gone.
-long residentKilobytes(pid_t pid);
+// The most memory a process has held resident, in kilobytes, from /proc; 0 when it is gone.
+long peakKilobytes(pid_t pid);
 
 }  // namespace noctilumen::terminal

@@ -24,13 +24,19 @@ bool sameModes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
 
-// How the program's parent sees it end after `signal`: a hang-up is the terminal going away
-// (status 1); a sanitizer build reports the faults it watches itself and exits 1.
-Ending endingAfter(int signal) {
-  if (signal == SIGHUP) return exited(1);
+// Whether a sanitizer build reports `signal` itself (and exits 1), after the terminal is back.
+bool sanitizerReports(int signal) {
 #ifdef NOCTILUMEN_SANITIZED
-  if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE) return exited(1);
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE;
+#else
+  (void)signal;
+  return false;
 #endif
+}
+
+// How the program's parent sees it end after `signal`: a hang-up is the terminal going away.
+Ending endingAfter(int signal) {
+  if (signal == SIGHUP || sanitizerReports(signal)) return exited(1);
   return killedBy(signal);
 }
 
@@ -44,12 +50,14 @@ TEST_P(FatalSignal, HandsTheTerminalBackThenEndsTheProcessByIt) {
   ASSERT_TRUE(terminal.waitFor([&] { return showsTitle(terminal); })) << terminal.dump();
   terminal.signal(signal);
   EXPECT_EQ(describe(terminal.waitForEnding()), describe(endingAfter(signal)));
-  EXPECT_EQ(terminal.row(1), "$ noctilumen") << terminal.dump();
-  // A sanitizer's report goes to standard error, which is the terminal here.
-#ifndef NOCTILUMEN_SANITIZED
-  EXPECT_EQ(terminal.row(2), "") << terminal.dump();
-  EXPECT_EQ(terminal.cursorRow(), 2);
-#endif
+  if (sanitizerReports(signal)) {
+    // The report, on standard error (this terminal), follows the hand-back.
+    EXPECT_TRUE(terminal.waitForText("SUMMARY: AddressSanitizer")) << terminal.dump();
+  } else {
+    EXPECT_EQ(terminal.row(1), "$ noctilumen") << terminal.dump();
+    EXPECT_EQ(terminal.row(2), "") << terminal.dump();
+    EXPECT_EQ(terminal.cursorRow(), 2);
+  }
   EXPECT_FALSE(terminal.onAlternateScreen());
   EXPECT_TRUE(terminal.cursorVisible());
   EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesBefore()));

@@ -169,7 +169,13 @@ TEST(KeyQueue, ReadsOnlyWhatTheRoomLeftCanHold) {
   EXPECT_EQ(queue.bytesToRead(0), KeyQueue::kLimit / 2);
   EXPECT_EQ(queue.bytesToRead(KeyQueue::kLimit - 10), 5u);
   EXPECT_EQ(queue.bytesToRead(KeyQueue::kLimit), 0u);
-  for (std::size_t i = 0; i < KeyQueue::kLimit + 1; ++i) queue.push("k");
+  for (std::size_t i = 0; i < KeyQueue::kLimit / 2; ++i) queue.push("k");
+  EXPECT_EQ(queue.bytesToRead(0), KeyQueue::kLimit / 4);
+  queue.push("k");
+  EXPECT_EQ(queue.bytesToRead(0), 0u);  // paused until half the queue is free again
+  queue.pop();
+  EXPECT_EQ(queue.bytesToRead(0), KeyQueue::kLimit / 4);
+  for (std::size_t i = 0; i < KeyQueue::kLimit; ++i) queue.push("k");
   EXPECT_EQ(queue.bytesToRead(0), 0u);  // an expired key may pass the limit by one
 }
 

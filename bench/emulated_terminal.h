@@ -1,0 +1,34 @@
+// A terminal emulated in memory (libvterm), fed the program's bytes, and compared with the
+// screen the model shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.h"
+
+struct VTerm;
+
+namespace noctilumen::bench {
+
+class EmulatedTerminal {
+ public:
+  EmulatedTerminal(int rows, int columns);
+  ~EmulatedTerminal();
+  EmulatedTerminal(const EmulatedTerminal&) = delete;
+  EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+  void feed(std::string_view bytes);
+  void resize(int rows, int columns);
+  // Where what the terminal shows in its top left 80 by 25 cells differs from `screen` (in
+  // its Unicode glyphs, PC colours on black), or the empty text when it looks the same. Blank
+  // cells are compared by their background only, and the cursor only when it is shown.
+  std::string differenceFrom(const TextScreen& screen) const;
+
+ private:
+  VTerm* terminal_;
+  bool cursorShown_ = true;
+  friend struct EmulatedTerminalCallbacks;
+};
+
+}  // namespace noctilumen::bench

@@ -1,0 +1,114 @@
+// The bytes that bring the terminal from what it shows to the next screen: only the cells that
+// look different are written, the cursor goes by the cheapest move the terminal offers, blank
+// runs are erased, the attributes change by the shortest sequence. Composed from the strings of
+// the terminal's description, which the face reads and passes in; no terminal library here.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/text_screen.h"
+
+namespace noctilumen {
+
+// The strings the painter may use, as the terminal's description gives them (without delays);
+// empty where the terminal has none. The parameterised ones are expanded on demand.
+struct PaintStrings {
+  enum class Parameterised {
+    cursorAddress,    // cup: row, column, from 0
+    rowAddress,       // vpa: row
+    columnAddress,    // hpa: column
+    right,            // cuf: count
+    eraseCharacters,  // ech: count
+    foreground,       // setaf: colour
+    background,       // setab: colour
+  };
+  std::function<std::string(Parameterised, int first, int second)> expand;
+
+  std::string carriageReturn;  // cr
+  std::string lineFeed;        // cud1, only where it moves straight down in the present modes
+  std::string left;            // cub1
+  std::string rightOne;        // cuf1
+  std::string eraseLine;       // el
+  std::string eraseBelow;      // ed
+  std::string clearScreen;     // clear: the cursor home and every cell blank
+  std::string attributesOff;   // sgr0
+  std::string bold;
+  std::string blink;
+  std::string alternateReady;   // enacs: makes the alternate set usable, once per repaint
+  std::string alternateOn;      // smacs
+  std::string alternateOff;     // rmacs
+  std::string cursorHidden;     // civis
+  std::string cursorShown;      // cnorm
+  bool erasesInColour = false;  // bce: an erase fills with the current background
+  bool colours = false;         // the cells' colours are drawn (foreground and background)
+};
+
+// How each code page 437 code is drawn: its bytes, and whether in the alternate character set.
+struct Glyph {
+  std::string bytes;
+  bool alternate = false;
+};
+using GlyphTable = std::array<Glyph, 256>;
+
+// The cells the terminal is to show from its top left corner, one row of the model per
+// terminal row, and its cursor (from 0, in the terminal's rows).
+struct ShownScreen {
+  std::vector<std::array<Cell, kScreenColumns>> rows;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  bool cursorShown = false;
+};
+
+class ScreenPainter {
+ public:
+  ScreenPainter(PaintStrings strings, GlyphTable glyphs);
+
+  // The bytes from what the terminal was last given to `next`; a whole repaint while the
+  // terminal's contents are not known.
+  std::string paint(const ShownScreen& next);
+  // Every cell anew: from the cursor's home, the whole screen erased in black first. The
+  // cursor's visibility and the attributes are set whatever they were.
+  std::string repaint(const ShownScreen& next);
+  // What the terminal shows, its cursor and its attributes are no longer known (another
+  // program had it, or its window changed).
+  void forget() { known_ = false; }
+
+  // The terminal's pen: what the next glyph is drawn with.
+  struct Pen {
+    int foreground = -1;  // the terminal's colour number; -1 for its default
+    bool blackBackground = false;
+    bool bold = false;
+    bool blink = false;
+    int alternate = 0;  // the alternate character set: 0 off, 1 on, -1 not known
+    bool operator==(const Pen&) const = default;
+  };
+
+  // The terminal's cursor and pen, as the painter left them.
+  struct Head {
+    int cursorRow = 0;
+    int cursorColumn = 0;  // kScreenColumns while a wrap is pending after the last column
+    bool cursorShown = true;
+    bool penKnown = false;
+    Pen pen;
+  };
+
+ private:
+  struct Expansions {
+    const std::string& of(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
+                          int second);
+    std::vector<std::string> texts;
+    std::vector<bool> done;
+  };
+  struct Writer;
+  PaintStrings strings_;
+  GlyphTable glyphs_;
+  Expansions expansions_;
+  std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
+  Head head_;
+  bool known_ = false;
+};
+
+}  // namespace noctilumen

@@ -1,0 +1,40 @@
+// The real program in a pseudo-terminal, its bytes replayed in an emulated terminal: a paste
+// of ten thousand commands, of which only the screen where it stops need be painted, ends on
+// the screen the model ends on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/terminal_session.h"
+#include "console/headless_face.h"
+#include "shell/main_cycle.h"
+
+namespace noctilumen {
+namespace {
+
+// The screen the program shows at its last wait for `keys`, run headless.
+TextScreen lastScreen(std::string_view keys) {
+  TextScreen last;
+  HeadlessFace face{keys};
+  face.onWait = [&last](const TextScreen& screen) { last = screen; };
+  try {
+    runProgram(face);
+  } catch (const InputEnded&) {
+  }
+  return last;
+}
+
+TEST(Paste, TenThousandCommandsEndOnTheModelsScreen) {
+  const std::string start = "  ";  // past the title and the introduction
+  std::string commands;
+  for (int command = 0; command < 10000; ++command) commands += " 8\r1\r";  // one degree left
+  bench::TerminalSession session{NOCTILUMEN_BINARY, "xterm-256color"};
+  session.paste(start);
+  ASSERT_EQ(session.awaitScreen(lastScreen(start), std::chrono::seconds(10)), "");
+  session.paste(commands);
+  EXPECT_EQ(session.awaitScreen(lastScreen(start + commands), std::chrono::seconds(120)), "");
+}
+
+}  // namespace
+}  // namespace noctilumen
