@@ -37,6 +37,10 @@ bool loadTerminalDescription(const std::string& type) {
   return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
 }
 
+void unloadTerminalDescription() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
 PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   PaintStrings strings;
   strings.expand = expand;
@@ -56,6 +60,8 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   strings.cursorHidden = stringOf("civis");
   strings.cursorShown = stringOf("cnorm");
   strings.erasesInColour = tigetflag("bce") > 0;
+  strings.autoMargins = tigetflag("am") > 0;
+  strings.pendingWrap = tigetflag("xenl") > 0;
   strings.colours = colours && !stringOf("setaf").empty() && !stringOf("setab").empty();
   return strings;
 }
