@@ -16,6 +16,8 @@ namespace {
 
 std::string stringOf(const char* name) {
   const char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return withoutPadding(value);
 }
