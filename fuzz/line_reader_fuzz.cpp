@@ -40,8 +40,10 @@ ExpectedTyping expectedTyping(std::string_view script) {
   std::string line;
   for (std::size_t i = 0; i < script.size(); ++i) {
     const auto code = static_cast<unsigned char>(script[i]);
-    if (code == 0) {
-      ++i;  // an extended key, which does not edit
+    if (code == 0 && i + 1 < script.size()) {
+      // An extended key, which does not edit the line; the one for a character the line cannot
+      // hold is refused with a beep.
+      if (static_cast<unsigned char>(script[++i]) == keys::kForeignCharacter) ++typing.beeps;
     } else if (code == keys::kEnter) {
       typing.lines.push_back(line);
       line.clear();
@@ -52,10 +54,9 @@ ExpectedTyping expectedTyping(std::string_view script) {
       if (!line.empty()) line.pop_back();
     } else if (code == keys::kEscape) {
       line.clear();
-    } else if (code < 32 || code == 127) {
     } else if (line.size() >= kLineLimit) {
       ++typing.beeps;
-    } else {
+    } else {  // every other key is a character, a Tab and the other control characters too
       line.push_back(static_cast<char>(code));
     }
   }
@@ -134,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const InputEnded&) {
     fuzz::require(!typing.breaks, "the keys end only when no Ctrl+C came first");
   }
-  fuzz::require(face.beeps() == typing.beeps, "a beep for every character past 255");
+  fuzz::require(face.beeps() == typing.beeps,
+                "a beep for every character past 255 or that no line can hold");
   checkCells(console.screen());
   return 0;
 }

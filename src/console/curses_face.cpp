@@ -159,6 +159,7 @@ bool CursesFace::start(std::string& error) {
   if (!placesCursor) {
     error = !known ? whyCursesCannotStart(type)
                    : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    if (known) unloadTerminalDescription();
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
@@ -233,6 +234,7 @@ void CursesFace::close(std::string_view lastWords) {
   } else if (haveFoundModes_) {
     tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);  // never shown: only the modes to put back
   }
+  unloadTerminalDescription();
   clearCrashRestore();
   restoreSignalHandlers();
 }
@@ -375,6 +377,7 @@ void CursesFace::paint() {
 // The model's rows that the window shows, and the cursor where the window shows its row.
 ShownScreen CursesFace::shownScreen() const {
   ShownScreen shown;
+  shown.windowColumns = columns_;
   const int first = firstShownRow();
   for (int row = first; row <= kScreenRows && row - first < rows_; ++row) {
     shown.rows.push_back(screen_->rowCells(row));

@@ -3,9 +3,12 @@
 #include "console/decimal_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace noctilumen {
@@ -143,6 +146,23 @@ float fromFraction(const Natural& numerator, const Natural& denominator) {
   return value >= 0x1p128 ? INFINITY : static_cast<float>(value);
 }
 
+// Whole numbers below 2^24 and the powers of ten up to 10^10 are floats exactly, so one float
+// multiplication or division of the two is the correctly rounded value: every decimal of the star
+// table and nearly every typed one is read this way, without the arithmetic of large numbers.
+constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::size_t kMostQuickDigits = 8;
+
+std::optional<float> quickNearestFloat(std::string_view digits, long exponent) {
+  const long most = static_cast<long>(kExactPowersOfTen.size()) - 1;
+  if (digits.size() > kMostQuickDigits || exponent > most || exponent < -most) return std::nullopt;
+  std::uint32_t whole = 0;
+  for (char c : digits) whole = whole * 10u + static_cast<std::uint32_t>(c - '0');
+  if (whole >= (std::uint32_t{1} << kSignificandBits)) return std::nullopt;
+  const float power = kExactPowersOfTen[static_cast<std::size_t>(std::abs(exponent))];
+  return exponent >= 0 ? static_cast<float>(whole) * power : static_cast<float>(whole) / power;
+}
+
 }  // namespace
 
 float nearestFloat(std::string_view digits, long exponent) {
@@ -155,6 +175,7 @@ float nearestFloat(std::string_view digits, long exponent) {
   const long magnitude = static_cast<long>(digits.size()) - 1 + exponent;
   if (magnitude >= kTenToTheLargest) return INFINITY;
   if (magnitude < kTenToTheSmallest) return 0.0f;
+  if (const std::optional<float> quick = quickNearestFloat(digits, exponent)) return *quick;
 
   Natural numerator{0};
   for (char c : digits) numerator.multiplyAdd(10u, static_cast<std::uint32_t>(c - '0'));

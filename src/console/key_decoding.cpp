@@ -293,7 +293,7 @@ void KeyDecoder::expire(std::vector<DecodedInput>& out) {
     case State::csi:
     case State::ss3:
       // Escape and '[' or 'O' alone is that character typed with Alt.
-      if (sequence_.empty()) {
+      if (sequence_.empty() && !eightBit_) {
         finish(extendedKey(altScanCode(state_ == State::csi ? '[' : 'O')), out);
       } else {
         finish(unknownKey(), out);
@@ -355,17 +355,17 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
 // do; a stray string terminator is nothing; any other C1 control is no character of the set.
 void KeyDecoder::feedC1Control(std::uint8_t control, std::vector<DecodedInput>& out) {
   switch (control) {
-    case 0x9B:
-      beginSequence(State::csi);
+    case 0x9B:  // CSI
+      beginSequence(State::csi, true);
       break;
-    case 0x8F:
-      beginSequence(State::ss3);
+    case 0x8F:  // SS3
+      beginSequence(State::ss3, true);
       break;
-    case 0x90:
-    case 0x98:
-    case 0x9D:
-    case 0x9E:
-    case 0x9F:
+    case 0x90:  // DCS
+    case 0x98:  // SOS
+    case 0x9D:  // OSC
+    case 0x9E:  // PM
+    case 0x9F:  // APC
       beginString(0);
       break;
     case kStringTerminator:
@@ -379,7 +379,7 @@ void KeyDecoder::feedC1Control(std::uint8_t control, std::vector<DecodedInput>& 
 
 void KeyDecoder::feedEscape(std::uint8_t byte, std::vector<DecodedInput>& out) {
   if (byte == '[' || byte == 'O') {
-    beginSequence(byte == '[' ? State::csi : State::ss3);
+    beginSequence(byte == '[' ? State::csi : State::ss3, false);
   } else if (beginsString(byte)) {
     beginString(byte);
   } else if (byte == kEscapeByte) {
@@ -429,8 +429,9 @@ void KeyDecoder::feedLinuxFunction(std::uint8_t byte, std::vector<DecodedInput>&
   }
 }
 
-void KeyDecoder::beginSequence(State state) {
+void KeyDecoder::beginSequence(State state, bool eightBit) {
   state_ = state;
+  eightBit_ = eightBit;
   sequence_.clear();
 }
 
@@ -486,6 +487,7 @@ void KeyDecoder::finish(DecodedInput input, std::vector<DecodedInput>& out) {
 void KeyDecoder::reset() {
   state_ = State::ground;
   alt_ = false;
+  eightBit_ = false;
   overlong_ = false;
   sequence_.clear();
 }

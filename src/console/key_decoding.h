@@ -49,7 +49,7 @@ class KeyDecoder {
   void feedSequence(std::uint8_t byte, std::vector<DecodedInput>& out);
   void feedLinuxFunction(std::uint8_t byte, std::vector<DecodedInput>& out);
   void feedC1Control(std::uint8_t control, std::vector<DecodedInput>& out);
-  void beginSequence(State state);
+  void beginSequence(State state, bool eightBit);
   void beginString(std::uint8_t introducer);
   void feedString(std::uint8_t byte);
   void feedStringEscape(std::uint8_t byte, std::vector<DecodedInput>& out);
@@ -61,6 +61,7 @@ class KeyDecoder {
   State state_ = State::ground;
   bool alt_ = false;       // an Escape came first: the key is typed with Alt held
   std::string sequence_;   // the parameter and intermediate bytes of a CSI or SS3 sequence
+  bool eightBit_ = false;  // the sequence began with the one-byte CSI or SS3, not Escape
   bool overlong_ = false;  // more of them came than any key has
   // The letter after Escape that began a terminal string (0 for an eight-bit introducer), and
   // whether any of the string has come since.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <span>
 
 // Each double operation must be rounded to double as written (no x87 excess precision), or the
@@ -91,9 +92,9 @@ float corrected(std::span<const Exception> table, float x, double value) {
 
 double series(std::span<const double> terms, double z) {
   double sum = 0.0;
-  // Horner's rule from the highest term down (a reverse loop: the web build's library has no
-  // std::views::reverse).
-  for (auto term = terms.rbegin(); term != terms.rend(); ++term) sum = *term + z * sum;
+  // Horner's rule from the highest term down (by index: the web build's library has no
+  // std::views::reverse, and clang-tidy asks a loop over iterators to be one over the range).
+  for (std::size_t i = terms.size(); i > 0; --i) sum = terms[i - 1] + z * sum;
   return sum;
 }
 

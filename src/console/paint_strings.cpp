@@ -16,6 +16,8 @@ namespace {
 
 std::string stringOf(const char* name) {
   const char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return withoutPadding(value);
 }
@@ -31,11 +33,12 @@ std::string expand(PaintStrings::Parameterised which, int first, int second) {
 }  // namespace
 
 bool loadTerminalDescription(const std::string& type) {
-  // A face started again in the same process (the fuzz target starts one for every input) frees
-  // the description the last one loaded, which setupterm would otherwise leave behind.
-  if (cur_term != nullptr) del_curterm(cur_term);
   int status = 0;
   return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
+}
+
+void unloadTerminalDescription() {
+  if (cur_term != nullptr) del_curterm(cur_term);
 }
 
 PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
@@ -57,6 +60,8 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   strings.cursorHidden = stringOf("civis");
   strings.cursorShown = stringOf("cnorm");
   strings.erasesInColour = tigetflag("bce") > 0;
+  strings.autoMargins = tigetflag("am") > 0;
+  strings.pendingWrap = tigetflag("xenl") > 0;
   strings.colours = colours && !stringOf("setaf").empty() && !stringOf("setab").empty();
   return strings;
 }

@@ -11,6 +11,8 @@ namespace noctilumen {
 // Reads the description of the terminal type for the terminal on standard output; false when
 // the type is not known. Everything below reads the description loaded last.
 bool loadTerminalDescription(const std::string& type);
+// Frees the description loaded last, once nothing more is read from it.
+void unloadTerminalDescription();
 
 // For the terminal type the terminal library has been set up for. `lineFeedMovesDown`: the
 // terminal's modes add no carriage return to a line feed. `colours`: the cells are drawn in

@@ -24,6 +24,22 @@ constexpr int kBlinkBit = 16;
 // A blank cell in the terminal's own background, which is not the screen's black.
 constexpr std::uint8_t kDefaultBackground = 0xFF;
 
+// How many arguments each string can take here, in the order of Parameterised: every cell,
+// every row, every column, counts of 1 to 80 (from 0), eight colours.
+constexpr std::array<int, 7> kArguments = {kScreenRows * kScreenColumns,
+                                           kScreenRows,
+                                           kScreenColumns,
+                                           kScreenColumns + 1,
+                                           kScreenColumns + 1,
+                                           8,
+                                           8};
+// Where each string's expansions start in the table.
+constexpr std::array<int, 8> kStart = [] {
+  std::array<int, 8> start{};
+  for (std::size_t i = 0; i < kArguments.size(); ++i) start[i + 1] = start[i] + kArguments[i];
+  return start;
+}();
+
 std::string repeated(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
@@ -36,8 +52,6 @@ std::string repeated(const std::string& text, int times) {
 const std::string& ScreenPainter::Expansions::of(const PaintStrings& strings, P which, int first,
                                                  int second) {
   static const std::string none;
-  // Where each string's arguments start in the table, in the order of Parameterised.
-  constexpr std::array<int, 8> kStart = {0, 2000, 2025, 2105, 2186, 2267, 2275, 2283};
   const auto kind = static_cast<std::size_t>(which);
   const int index =
       kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
@@ -62,11 +76,14 @@ struct ScreenPainter::Writer {
   Expansions& expansions;
   // What the terminal shows; a trial only reads it (it never reads a cell it has written).
   std::vector<Row>& rows;
+  int windowColumns;
   Head head;
   bool records = true;
   std::string out;
 
-  Writer trial() const { return Writer{strings, glyphs, expansions, rows, head, false, {}}; }
+  Writer trial() const {
+    return Writer{strings, glyphs, expansions, rows, windowColumns, head, false, {}};
+  }
 
   bool erases() const { return !strings.colours || strings.erasesInColour; }
 
@@ -186,7 +203,21 @@ struct ScreenPainter::Writer {
     setPen(penFor(cell));
     out += glyphs[cell.code].bytes;
     if (records) rows[head.cursorRow][head.cursorColumn] = cell;
-    ++head.cursorColumn;  // kScreenColumns: the wrap pending
+    ++head.cursorColumn;
+    if (head.cursorColumn < kScreenColumns || windowColumns > kScreenColumns) return;
+    // At the window's edge: the cursor stays, wraps when the next glyph comes, or wraps at once.
+    if (!strings.autoMargins) {
+      head.cursorColumn = kScreenColumns - 1;
+    } else if (!strings.pendingWrap) {
+      ++head.cursorRow;
+      head.cursorColumn = 0;
+    }
+  }
+
+  // A terminal that wraps at once scrolls when its bottom right cell is written.
+  bool scrollsAt(int row, int column) const {
+    return strings.autoMargins && !strings.pendingWrap && windowColumns == kScreenColumns &&
+           row + 1 == static_cast<int>(rows.size()) && column == kScreenColumns - 1;
   }
 
   // Marks cells erased with the present pen.
@@ -257,6 +288,15 @@ struct ScreenPainter::Writer {
           column = next;
           continue;
         }
+      }
+      if (scrollsAt(row, column)) {
+        // Left as it is unless an erase can blank it: the program never shows a glyph there.
+        if (wanted[column].code == kBlank && erases() && !strings.eraseLine.empty()) {
+          setPen(penFor(Cell{}));
+          out += strings.eraseLine;
+          erased(row, column, kScreenColumns);
+        }
+        return;
       }
       put(wanted[column]);
       const int next = firstChanged(wanted, row, column + 1, limit);
@@ -346,13 +386,13 @@ ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
 std::string ScreenPainter::paint(const ShownScreen& next) {
   if (!known_ || rows_.size() != next.rows.size()) return repaint(next);
   std::vector<Row> inPlaceRows = rows_;
-  Writer inPlace{strings_, glyphs_, expansions_, inPlaceRows, head_, true, {}};
+  Writer inPlace{strings_, glyphs_, expansions_, inPlaceRows, next.windowColumns, head_, true, {}};
   inPlace.paintAll(next, false);
   std::vector<Row> belowRows = rows_;
-  Writer below{strings_, glyphs_, expansions_, belowRows, head_, true, {}};
+  Writer below{strings_, glyphs_, expansions_, belowRows, next.windowColumns, head_, true, {}};
   below.paintAll(next, true);
   std::vector<Row> wholeRows = rows_;
-  Writer whole{strings_, glyphs_, expansions_, wholeRows, head_, true, {}};
+  Writer whole{strings_, glyphs_, expansions_, wholeRows, next.windowColumns, head_, true, {}};
   whole.eraseWhole(static_cast<int>(next.rows.size()));
   whole.paintAll(next, false);
   Writer* best = &inPlace;
@@ -365,7 +405,8 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
 
 std::string ScreenPainter::repaint(const ShownScreen& next) {
   rows_.assign(next.rows.size(), Row{});
-  Writer writer{strings_, glyphs_, expansions_, rows_, Head{}, true, strings_.alternateReady};
+  Writer writer{strings_,           glyphs_, expansions_, rows_,
+                next.windowColumns, Head{},  true,        strings_.alternateReady};
   writer.eraseWhole(static_cast<int>(next.rows.size()));
   // Whoever had the terminal may have left the cursor either way.
   writer.head.cursorShown = !next.cursorShown;

@@ -43,6 +43,8 @@ struct PaintStrings {
   std::string cursorHidden;     // civis
   std::string cursorShown;      // cnorm
   bool erasesInColour = false;  // bce: an erase fills with the current background
+  bool autoMargins = true;      // am: a glyph in the window's last column moves the cursor on
+  bool pendingWrap = true;      // xenl: ...only when the next glyph comes, not at once
   bool colours = false;         // the cells' colours are drawn (foreground and background)
 };
 
@@ -57,6 +59,7 @@ using GlyphTable = std::array<Glyph, 256>;
 // terminal row, and its cursor (from 0, in the terminal's rows).
 struct ShownScreen {
   std::vector<std::array<Cell, kScreenColumns>> rows;
+  int windowColumns = kScreenColumns;
   int cursorRow = 0;
   int cursorColumn = 0;
   bool cursorShown = false;
@@ -89,7 +92,7 @@ class ScreenPainter {
   // The terminal's cursor and pen, as the painter left them.
   struct Head {
     int cursorRow = 0;
-    int cursorColumn = 0;  // kScreenColumns while a wrap is pending after the last column
+    int cursorColumn = 0;  // kScreenColumns after the last column (a wrap pending, or beyond)
     bool cursorShown = true;
     bool penKnown = false;
     Pen pen;

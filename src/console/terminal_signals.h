@@ -30,7 +30,7 @@ bool takeResize();          // SIGWINCH
 bool anySignalNoted();
 
 // Blocks the noted signals and returns the mask before: a check of the notes followed by a
-// wait that restores this mask atomically (ppoll) cannot miss a signal in between.
+// wait that restores this mask atomically (pselect) cannot miss a signal in between.
 sigset_t blockNotedSignals();
 void restoreSignalMask(const sigset_t& mask);
 

@@ -26,9 +26,8 @@ using testing::HeadlessSession;
 
 // The cosines and sines below are the correctly rounded single-precision values for the float
 // angle of the typed degrees, ((d * 2) * pi) / 360 rounded step by step, worked out once at
-// high precision (Python's mpmath) and checked against glibc's sinf and cosf, which give the
-// same bits. Any accurate sine and cosine serve the program, and such a routine may miss the
-// correctly rounded value by one unit in the last place, so these are compared within one.
+// high precision (Python's mpmath). The program's sine and cosine are correctly rounded with any
+// C library, so these are compared bit for bit.
 
 using Matrix = std::array<std::array<float, 4>, 4>;
 
@@ -75,7 +74,7 @@ int addAt(ProgramState& state, float x, float y, float z) {
   return addStar(state, {1.5f, "Test", "Beta Testis", "", x, y, z});
 }
 
-// Each entry within a unit of its number; and, since the cosine and the sine are each taken
+// Each entry exactly its number; and, since the cosine and the sine are each taken
 // once, the two cosines are the same float and the two sines exact negations of each other.
 TEST(TurnSky, BuildsTheRotationOfEachActionInItsPlane) {
   for (int action = 8; action <= 13; ++action) {
@@ -87,7 +86,7 @@ TEST(TurnSky, BuildsTheRotationOfEachActionInItsPlane) {
       for (int k = 1; k <= 4; ++k) {
         for (int j = 1; j <= 4; ++j) {
           const float e = expected[k - 1][j - 1];
-          EXPECT_LE(ulpsApart(t.at(k, j), e), e == 0.0f || e == 1.0f ? 0 : 1)
+          EXPECT_EQ(ulpsApart(t.at(k, j), e), 0)
               << "action " << action << ", " << angle.typed << " degrees, (" << k << "," << j
               << ") is " << t.at(k, j) << ", not " << e;
           if (k < j && e != 0.0f) {

@@ -97,10 +97,12 @@ TEST(DecimalReading, HalfwayPointsAndTheirNeighbours) {
   }
 }
 
-std::string randomDecimal(std::mt19937& random) {
-  std::uniform_int_distribution<int> length(1, 40);
+// Long decimals of any size, and short ones of the size the star table and users write (up to
+// eight digits, within ten powers of ten), which take another way through the conversion.
+std::string randomDecimal(std::mt19937& random, bool isShort) {
+  std::uniform_int_distribution<int> length(1, isShort ? 8 : 40);
   std::uniform_int_distribution<int> digit(0, 9);
-  std::uniform_int_distribution<int> exponent(-90, 40);
+  std::uniform_int_distribution<int> exponent(isShort ? -10 : -90, isShort ? 10 : 40);
   std::string text;
   const int digits = length(random);
   const int point = std::uniform_int_distribution<int>(0, digits)(random);
@@ -113,8 +115,8 @@ std::string randomDecimal(std::mt19937& random) {
 
 TEST(DecimalReading, RandomDecimalsAsTheCLibraryReadsThem) {
   std::mt19937 random(2026);
-  for (int i = 0; i < 100000; ++i) {
-    const std::string text = randomDecimal(random);
+  for (int i = 0; i < 200000; ++i) {
+    const std::string text = randomDecimal(random, i % 2 == 1);
     const float expected = strtofReading(text);
     const NumberReading reading = readNumberText(text);
     if (expected >= 0x1p127f) {

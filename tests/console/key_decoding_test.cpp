@@ -223,6 +223,7 @@ TEST(KeyDecoding, TerminalStringsAreReadWholeAndDropped) {
        "a",
        {key('a')}},
       {"another C1 control is no character of the set", "\x85", {foreign}},
+      {"an eight-bit CSI alone is no Alt key", "\x9B", {unknown}},
       {"eight-bit CSI and SS3 keys",
        "\x9B"
        "A\xC2\x9B"

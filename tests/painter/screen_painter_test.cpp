@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -107,6 +108,43 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
     fresh.repaint(shownOf(before));
     EXPECT_EQ(fresh.paint(shownOf(after)), change.bytes);
   }
+}
+
+// Where colours are not drawn, a bright green letter is only bright, and the repaint erases in
+// the terminal's own colours.
+TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
+  ScreenPainter plain{readPaintStrings(true, false), readGlyphTable(true)};
+  EXPECT_EQ(plain.repaint(shownOf(TextScreen{})), "\x1B(B\x1B[m\x1B[H\x1B[2J\x1B[?25l");
+  TextScreen letter;
+  letter.moveCursor(5, 10);
+  letter.setColour(2 + 8 + 16);
+  letter.writeText("A");
+  EXPECT_EQ(plain.paint(shownOf(letter)), "\x1B[5;10H\x1B[1m\x1B[5mA");
+}
+
+// After the window's last column, xterm waits for the next glyph to wrap (a carriage return and
+// a line feed go to the next row); a terminal without that delay is already there, and would
+// scroll if its bottom right cell were written.
+TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
+  TextScreen full;
+  full.writeText(std::string(kScreenColumns, 'x') + "y");
+  const std::string white = "\x1B[37m";
+  const std::string row(kScreenColumns, 'x');
+  PaintStrings wrapsAtOnce = readPaintStrings(true, true);
+  wrapsAtOnce.pendingWrap = false;
+  ScreenPainter atOnce{wrapsAtOnce, readGlyphTable(true)};
+  atOnce.repaint(shownOf(TextScreen{}));
+  EXPECT_EQ(atOnce.paint(shownOf(full)), white + row + "y");
+  painter.repaint(shownOf(TextScreen{}));
+  EXPECT_EQ(painter.paint(shownOf(full)), white + row + "\r\ny");
+
+  TextScreen lastRow;
+  lastRow.moveCursor(kScreenRows, 1);
+  lastRow.writeText(row);
+  atOnce.repaint(shownOf(TextScreen{}));
+  const std::string bytes = atOnce.paint(shownOf(lastRow));
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'x'), kScreenColumns - 1)
+      << "the bottom right cell is never written";
 }
 
 // A screen of random cells: mostly blank, some text in any colour, bright or blinking.

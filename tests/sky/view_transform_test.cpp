@@ -13,10 +13,9 @@ namespace noctilumen {
 namespace {
 
 // The expected sines and cosines below are the correctly rounded single-precision values of
-// the sine and cosine of the float angle, worked out once at high precision (Python's mpmath)
-// and checked against glibc's sinf and cosf, which agree with them bit for bit here. Any
-// accurate sine serves the program, and such a routine may miss the correctly rounded value
-// by one unit in the last place, so a single library value is compared within one unit.
+// the sine and cosine of the float angle, worked out once at high precision (Python's mpmath).
+// The program's sine and cosine are correctly rounded with any C library, so they must give
+// these bits exactly.
 
 void expectRowAndColumnOneOfTheIdentity(const ViewTransform& t) {
   EXPECT_EQ(t.at(1, 1), 1.0f);
@@ -30,8 +29,8 @@ TEST(ViewTransform, PlaneRotationSetsFourEntriesOverTheIdentity) {
   ViewTransform t;
   setUniformScale(t, 5.0f);  // whatever was there before is replaced
   setPlaneRotation(t, 2, 4, 0.5f);
-  EXPECT_LE(ulpsApart(t.at(2, 2), fromBits(0x3F60A940)), 1) << t.at(2, 2);  // cos 0.5 = 0.87758255
-  EXPECT_LE(ulpsApart(t.at(2, 4), fromBits(0x3EF57744)), 1) << t.at(2, 4);  // sin 0.5 = 0.47942555
+  EXPECT_EQ(ulpsApart(t.at(2, 2), fromBits(0x3F60A940)), 0) << t.at(2, 2);  // cos 0.5 = 0.87758255
+  EXPECT_EQ(ulpsApart(t.at(2, 4), fromBits(0x3EF57744)), 0) << t.at(2, 4);  // sin 0.5 = 0.47942555
   EXPECT_EQ(t.at(4, 4), t.at(2, 2));
   EXPECT_EQ(t.at(4, 2), -t.at(2, 4));
   EXPECT_EQ(t.at(3, 3), 1.0f);

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Sizes the kernel can report and no window has: the program neither crashes nor spins, its
 // memory stays bounded, and it goes on once the window is sane again.
 TEST(WindowSize, AbsurdSizesAreSurvivedWithBoundedMemory) {
-  constexpr long kMostKilobytes = 150 * 1024;
+  constexpr long kMostKilobytes = 150L * 1024;
   const std::vector<std::pair<int, int>> sizes = {
       {65535, 65535}, {32767, 32767}, {10000, 10000}, {65535, 80}, {25, 65535}};
   for (const auto& [rows, columns] : sizes) {
