@@ -18,8 +18,7 @@
 
 #include "bench/least_paint.h"
 #include "bench/terminal_session.h"
-#include "console/headless_face.h"
-#include "shell/main_cycle.h"
+#include "tests/support/last_screen.h"
 
 namespace noctilumen::bench {
 namespace {
@@ -51,19 +50,6 @@ std::vector<TextScreen> headlessScreens(std::string_view keys) {
   } catch (const InputEnded&) {
   }
   return screens;
-}
-
-// The screen the program shows at its last wait for `keys`, run headless (a paste's thousands
-// of screens are not kept: a large benchmark would make every later fork slow).
-TextScreen lastScreen(std::string_view keys) {
-  TextScreen last;
-  HeadlessFace face{keys};
-  face.onWait = [&last](const TextScreen& screen) { last = screen; };
-  try {
-    runProgram(face);
-  } catch (const InputEnded&) {
-  }
-  return last;
 }
 
 struct Row {
@@ -181,7 +167,7 @@ double floorStartMicroseconds(const Options& options) {
 bool measurePaste(const Options& options) {
   std::string keys;
   for (int command = 0; command < options.pastedCommands; ++command) keys += kTurn;
-  const TextScreen last = lastScreen("  " + keys);
+  const TextScreen last = testing::lastScreenAfter("  " + keys);
   TerminalSession session{options.binary, options.term};
   session.readUntilQuiet();
   for (int key = 0; key < 2; ++key) {

@@ -7,6 +7,7 @@
 
 #include "model_comparison.h"
 #include "screen_expectations.h"
+#include "support/last_screen.h"
 #include "tmux_session.h"
 
 namespace noctilumen::e2e {
@@ -41,7 +42,7 @@ TEST(KeyFlood, AFloodTypedAheadTakesNoMemoryAndLosesNoKey) {
   constexpr std::size_t kPiece = 8000;
   for (std::size_t at = 0; at < flood.size(); at += kPiece)
     session.typeText(flood.substr(at, kPiece));
-  const TextScreen model = headlessScreenAfter(start + flood);
+  const TextScreen model = testing::lastScreenAfter(start + flood);
   EXPECT_TRUE(session.waitForScreen([&](const StyledScreen& shown) {
     return differences(model, shown).empty();
   })) << differences(model, session.styledScreen())

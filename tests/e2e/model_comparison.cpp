@@ -4,8 +4,6 @@
 #include <array>
 
 #include "console/cp437.h"
-#include "console/headless_face.h"
-#include "shell/main_cycle.h"
 
 namespace noctilumen::e2e {
 namespace {
@@ -20,14 +18,6 @@ std::string describe(int row, int column, const std::string& expected, const Sty
 }
 
 }  // namespace
-
-TextScreen headlessScreenAfter(std::string_view keys) {
-  HeadlessFace face{keys};
-  TextScreen last;
-  face.onWait = [&](const TextScreen& screen) { last = screen; };
-  runProgram(face);
-  return last;
-}
 
 std::string differences(const TextScreen& model, const StyledScreen& shown, int firstModelRow,
                         int rows) {

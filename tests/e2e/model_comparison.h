@@ -10,10 +10,6 @@
 
 namespace noctilumen::e2e {
 
-// The screen the model shows at the wait where the keys run out: what a terminal that has been
-// sent the same keys must show now.
-TextScreen headlessScreenAfter(std::string_view keys);
-
 // The cells where the terminal differs from the model, described; empty when none does. The
 // terminal's rows from 1 on are compared with the model's rows from `firstModelRow` on, as many
 // as `rows`.

@@ -10,6 +10,7 @@
 
 #include "model_comparison.h"
 #include "screen_expectations.h"
+#include "support/last_screen.h"
 #include "tmux_session.h"
 
 namespace noctilumen::e2e {
@@ -17,7 +18,7 @@ namespace {
 
 // Waits until the terminal's rows from 1 on show the model's rows from `firstModelRow` on.
 void expectRows(const TmuxSession& session, const std::string& keys, int firstModelRow, int rows) {
-  const TextScreen model = headlessScreenAfter(keys);
+  const TextScreen model = testing::lastScreenAfter(keys);
   const bool same = session.waitForScreen([&](const StyledScreen& shown) {
     return differences(model, shown, firstModelRow, rows).empty();
   });
@@ -88,7 +89,7 @@ struct ResizeCase {
 };
 void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
 
-class ResizedAt : public testing::TestWithParam<ResizeCase> {};
+class ResizedAt : public ::testing::TestWithParam<ResizeCase> {};
 
 TEST_P(ResizedAt, TheWholeScreenComesBackAsTheModelHoldsIt) {
   const std::string keys = GetParam().keys;
@@ -114,13 +115,13 @@ TEST_P(ResizedAt, TheWholeScreenComesBackAsTheModelHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ResizedAt,
-    testing::Values(ResizeCase{"title", ""}, ResizeCase{"introduction", "x"},
-                    ResizeCase{"skyWithNames", "xxx5\r"},
-                    ResizeCase{"menuAfterWrongEntries", "xxx0\rabc\r15\r99\r-1\r"},
-                    ResizeCase{"halfTypedQuestion", "xxx3\rnowhere\rori"},
-                    ResizeCase{"menuWithoutAlternateScreen", "xxx", false},
-                    ResizeCase{"skyWithoutAlternateScreen", "xx", false},
-                    ResizeCase{"halfTypedQuestionWithoutAlternateScreen", "xxx3\rori", false}),
+    ::testing::Values(ResizeCase{"title", ""}, ResizeCase{"introduction", "x"},
+                      ResizeCase{"skyWithNames", "xxx5\r"},
+                      ResizeCase{"menuAfterWrongEntries", "xxx0\rabc\r15\r99\r-1\r"},
+                      ResizeCase{"halfTypedQuestion", "xxx3\rnowhere\rori"},
+                      ResizeCase{"menuWithoutAlternateScreen", "xxx", false},
+                      ResizeCase{"skyWithoutAlternateScreen", "xx", false},
+                      ResizeCase{"halfTypedQuestionWithoutAlternateScreen", "xxx3\rori", false}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

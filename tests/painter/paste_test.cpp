@@ -7,23 +7,10 @@
 #include <string>
 
 #include "bench/terminal_session.h"
-#include "console/headless_face.h"
-#include "shell/main_cycle.h"
+#include "tests/support/last_screen.h"
 
 namespace noctilumen {
 namespace {
-
-// The screen the program shows at its last wait for `keys`, run headless.
-TextScreen lastScreen(std::string_view keys) {
-  TextScreen last;
-  HeadlessFace face{keys};
-  face.onWait = [&last](const TextScreen& screen) { last = screen; };
-  try {
-    runProgram(face);
-  } catch (const InputEnded&) {
-  }
-  return last;
-}
 
 TEST(Paste, TenThousandCommandsEndOnTheModelsScreen) {
   const std::string start = "  ";  // past the title and the introduction
@@ -31,9 +18,11 @@ TEST(Paste, TenThousandCommandsEndOnTheModelsScreen) {
   for (int command = 0; command < 10000; ++command) commands += " 8\r1\r";  // one degree left
   bench::TerminalSession session{NOCTILUMEN_BINARY, "xterm-256color"};
   session.paste(start);
-  ASSERT_EQ(session.awaitScreen(lastScreen(start), std::chrono::seconds(10)), "");
+  ASSERT_EQ(session.awaitScreen(testing::lastScreenAfter(start), std::chrono::seconds(10)), "");
   session.paste(commands);
-  EXPECT_EQ(session.awaitScreen(lastScreen(start + commands), std::chrono::seconds(120)), "");
+  EXPECT_EQ(
+      session.awaitScreen(testing::lastScreenAfter(start + commands), std::chrono::seconds(120)),
+      "");
 }
 
 }  // namespace

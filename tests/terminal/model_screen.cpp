@@ -4,8 +4,6 @@
 #include <array>
 
 #include "console/cp437.h"
-#include "console/headless_face.h"
-#include "shell/main_cycle.h"
 
 namespace noctilumen::terminal {
 namespace {
@@ -14,14 +12,6 @@ namespace {
 constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
-
-TextScreen modelAfter(std::string_view keys) {
-  HeadlessFace face{keys};
-  TextScreen last;
-  face.onWait = [&](const TextScreen& screen) { last = screen; };
-  runProgram(face);
-  return last;
-}
 
 std::string differences(const TextScreen& model, const EmulatedTerminal& terminal) {
   std::string found;

@@ -10,7 +10,6 @@
 
 namespace noctilumen::terminal {
 
-TextScreen modelAfter(std::string_view keys);
 // The cells where the terminal shows other than the model: glyph, or colour where not blank.
 std::string differences(const TextScreen& model, const EmulatedTerminal& terminal);
 

@@ -9,6 +9,7 @@
 
 #include "emulated_terminal.h"
 #include "model_screen.h"
+#include "support/last_screen.h"
 
 namespace noctilumen::terminal {
 namespace {
@@ -87,7 +88,7 @@ TEST(Suspension, WithStopsIgnoredAtTheStartCtrlZNeitherStopsNorTouchesTheScreen)
   ASSERT_TRUE(terminal.waitFor([&] { return showsTitle(terminal); })) << terminal.dump();
   terminal.type("\x1A");
   terminal.type("x");
-  const TextScreen introduction = modelAfter("x");
+  const TextScreen introduction = testing::lastScreenAfter("x");
   EXPECT_TRUE(terminal.waitFor([&] { return differences(introduction, terminal).empty(); }))
       << differences(introduction, terminal) << terminal.dump();
   EXPECT_TRUE(terminal.onAlternateScreen());

@@ -9,6 +9,7 @@
 
 #include "emulated_terminal.h"
 #include "model_screen.h"
+#include "support/last_screen.h"
 
 namespace noctilumen::terminal {
 namespace {
@@ -29,7 +30,7 @@ bool showsTitle(const EmulatedTerminal& terminal) {
 }
 
 void expectModel(EmulatedTerminal& terminal, const std::string& keys) {
-  const TextScreen model = modelAfter(keys);
+  const TextScreen model = testing::lastScreenAfter(keys);
   EXPECT_TRUE(terminal.waitFor([&] { return differences(model, terminal).empty(); }))
       << differences(model, terminal) << terminal.dump();
 }
@@ -42,7 +43,7 @@ struct ResizeCase {
 };
 void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
 
-class Resized : public testing::TestWithParam<ResizeCase> {};
+class Resized : public ::testing::TestWithParam<ResizeCase> {};
 
 // Shrunk, the cursor moved as a terminal that reflows its lines moves it, and grown again; then
 // the screen lost behind the program's back and a SIGWINCH with no change of size: each time
@@ -69,11 +70,11 @@ TEST_P(Resized, EveryCellComesBackAsTheModelHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, Resized,
-    testing::Values(ResizeCase{"menuXterm", "xterm-256color", true, "xxx"},
-                    ResizeCase{"menuXtermWithoutAlternateScreen", "xterm-256color", false, "xxx"},
-                    ResizeCase{"menuTmux", "tmux-256color", true, "xxx"},
-                    ResizeCase{"menuTmuxWithoutAlternateScreen", "tmux-256color", false, "xxx"},
-                    ResizeCase{"halfTypedQuestionTmux", "tmux-256color", false, "xxx3\rori"}),
+    ::testing::Values(ResizeCase{"menuXterm", "xterm-256color", true, "xxx"},
+                      ResizeCase{"menuXtermWithoutAlternateScreen", "xterm-256color", false, "xxx"},
+                      ResizeCase{"menuTmux", "tmux-256color", true, "xxx"},
+                      ResizeCase{"menuTmuxWithoutAlternateScreen", "tmux-256color", false, "xxx"},
+                      ResizeCase{"halfTypedQuestionTmux", "tmux-256color", false, "xxx3\rori"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 // Sizes the kernel can report and no window has: the program neither crashes nor spins, its
@@ -154,7 +155,7 @@ TEST(WindowSize, WithoutAControllingTerminalAResizeIsSeenAtTheNextWait) {
 TEST(Start, StandardInputOrOutputElsewhereIsRefused) {
   for (const bool outputElsewhere : {true, false}) {
     SCOPED_TRACE(outputElsewhere ? "output to a file" : "input from /dev/null");
-    const std::string file = testing::TempDir() + "noctilumen-output";
+    const std::string file = ::testing::TempDir() + "noctilumen-output";
     EmulatedTerminal terminal(outputElsewhere ? TerminalOptions{.outputFile = file}
                                               : TerminalOptions{.inputFile = "/dev/null"});
     terminal.start({kProgram});
