@@ -5,7 +5,7 @@
     tools/compare_builds.py BINARY_A BINARY_B
 
 A binary may be a script that runs the program (for instance the WebAssembly build under
-node). The three sessions are drawn from fixed seeds: every run types the same keys. They
+node). The three sessions are drawn from fixed random starts: every run types the same keys. They
 turn by random decimal angles, spread and draw together a little, write names and search for
 random stars and constellations of tests/data/bright-stars.tsv; 115, 240 and 390 commands,
 about 1,200, 2,500 and 4,000 screens.
@@ -18,7 +18,7 @@ import tempfile
 from pathlib import Path
 
 STARS = Path(__file__).resolve().parent.parent / "tests" / "data" / "bright-stars.tsv"
-SESSIONS = [(11, 115), (12, 240), (13, 390)]  # seed, commands
+SESSIONS = [(11, 115), (12, 240), (13, 390)]  # random start, commands
 
 
 def star_rows():
@@ -26,12 +26,12 @@ def star_rows():
     return [line.split("\t") for line in lines if line and not line.startswith("#")]
 
 
-def session_keys(seed, commands, rows):
+def session_keys(start, commands, rows):
     """x and y pass the title and the introduction, z each sky's prompt; 14 quits."""
     common = [r[4] for r in rows if r[4]]
     scientific = [r[3] for r in rows]
     constellations = sorted({r[2] for r in rows})
-    rng = random.Random(seed)
+    rng = random.Random(start)
     keys = "xy"
     for _ in range(commands):
         action = rng.choice([1, 2, 3, 4, 5, 6, 7] + [8, 9, 10, 11, 12, 13] * 2)
@@ -62,16 +62,16 @@ def main():
     rows = star_rows()
     differing = 0
     with tempfile.TemporaryDirectory() as folder:
-        for seed, commands in SESSIONS:
-            keys_file = Path(folder) / f"session-{seed}.keys"
-            keys_file.write_text(session_keys(seed, commands, rows))
+        for start, commands in SESSIONS:
+            keys_file = Path(folder) / f"session-{start}.keys"
+            keys_file.write_text(session_keys(start, commands, rows))
             a, b = screens(sys.argv[1], str(keys_file)), screens(sys.argv[2], str(keys_file))
             if len(a) != len(b):
-                print(f"session {seed}: {len(a)} and {len(b)} screens: the runs diverged")
+                print(f"session {start}: {len(a)} and {len(b)} screens: the runs diverged")
                 differing += 1
                 continue
             count = sum(1 for x, y in zip(a, b) if x != y)
-            print(f"session {seed} ({commands} commands): {len(a)} screens, {count} differ")
+            print(f"session {start} ({commands} commands): {len(a)} screens, {count} differ")
             differing += count
     return 1 if differing else 0
 

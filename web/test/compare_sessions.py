@@ -47,8 +47,8 @@ def command(rng):
     return f"z{action}\r{answer}\r"
 
 
-def session(seed, commands):
-    rng = random.Random(seed)
+def session(start, commands):
+    rng = random.Random(start)
     return "xy" + "".join(command(rng) for _ in range(commands)) + "z14\r"
 
 
