@@ -15,8 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-// POSIX declares environ in no header: the program does (glibc's <unistd.h> also may).
-extern char** environ;  // NOLINT(readability-redundant-declaration)
+#include "support/inherited_environment.h"
 
 namespace noctilumen::e2e {
 namespace {
@@ -26,16 +25,8 @@ constexpr std::chrono::milliseconds kPollInterval{20};
 // The environment for tmux: a UTF-8 locale, no size override, and no tie to a tmux the tests
 // may themselves run in.
 std::vector<std::string> tmuxEnvironment() {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view variable{*entry};
-    const std::string_view name = variable.substr(0, variable.find('='));
-    if (name == "TMUX" || name == "TMUX_PANE" || name == "LINES" || name == "COLUMNS" ||
-        name.starts_with("LC_") || name == "LANG") {
-      continue;
-    }
-    environment.emplace_back(variable);
-  }
+  std::vector<std::string> environment =
+      testing::inheritedEnvironmentWithout({"TMUX", "TMUX_PANE", "LINES", "COLUMNS"});
   environment.emplace_back("LC_ALL=C.UTF-8");
   return environment;
 }

@@ -18,8 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
-// POSIX declares environ in no header: the program does (glibc's <unistd.h> also may).
-extern char** environ;  // NOLINT(readability-redundant-declaration)
+#include "support/inherited_environment.h"
 
 namespace noctilumen::terminal {
 namespace {
@@ -47,16 +46,8 @@ std::string utf8(uint32_t code) {
 }
 
 std::vector<std::string> childEnvironment(const TerminalOptions& options) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view variable{*entry};
-    const std::string_view name = variable.substr(0, variable.find('='));
-    if (name == "TERM" || name == "LINES" || name == "COLUMNS" || name == "TMUX" ||
-        name.starts_with("LC_") || name == "LANG") {
-      continue;
-    }
-    environment.emplace_back(variable);
-  }
+  std::vector<std::string> environment =
+      testing::inheritedEnvironmentWithout({"TERM", "LINES", "COLUMNS", "TMUX"});
   environment.emplace_back("TERM=xterm-256color");
   environment.emplace_back("LC_ALL=C.UTF-8");
   // A test's entry replaces the default of the same name.
