@@ -1,7 +1,7 @@
 // The painter's bytes, for xterm-256color's description: counted for a few changes worked out
 // by hand, and replayed in an emulated terminal for many random ones, which must end on the
 // screen asked for.
-#include "console/screen_painter.h"
+#include "console/terminal/screen_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/emulated_terminal.h"
-#include "console/paint_strings.h"
+#include "console/terminal/paint_strings.h"
 #include "terminal_type.h"
 
 namespace noctilumen {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_signals.h"
 #include "emulated_terminal.h"
 
 namespace noctilumen::terminal {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/screen_painter.h"
+#include "console/terminal/screen_painter.h"
 
 namespace noctilumen {
 

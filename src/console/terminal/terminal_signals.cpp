@@ -1,5 +1,5 @@
 // Signal notes for the terminal face, the terminal restore on a crash, and the ending.
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_signals.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // Reading and waiting on the terminal's input with poll and pselect (POSIX.1-2001, where ppoll
 // is not), and the escape delay from the environment.
-#include "console/terminal_keyboard.h"
+#include "console/terminal/terminal_keyboard.h"
 
 #include <poll.h>
 #include <sys/select.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace noctilumen {
 namespace {

@@ -1,6 +1,6 @@
 // The terminal database asked alone, apart from the face: its header defines every capability's
 // name as a macro.
-#include "console/terminal_description.h"
+#include "console/terminal/terminal_description.h"
 
 #include <curses.h>
 #include <term.h>

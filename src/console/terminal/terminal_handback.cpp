@@ -1,5 +1,5 @@
 // The hand-over bytes, from the terminal's strings and what happened.
-#include "console/terminal_handback.h"
+#include "console/terminal/terminal_handback.h"
 
 namespace noctilumen {
 

@@ -1,6 +1,6 @@
 // The hand-over bytes for each way the terminal is found and each thing that happens, written
 // out by hand from xterm's and the VT100's descriptions.
-#include "console/terminal_handback.h"
+#include "console/terminal/terminal_handback.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // changed run that ends blank is erased where that is shorter. Three whole plans are made, in
 // place, with the blank bottom erased at once, and after erasing the whole screen; the
 // shortest goes out.
-#include "console/screen_painter.h"
+#include "console/terminal/screen_painter.h"
 
 #include <algorithm>
 #include <utility>

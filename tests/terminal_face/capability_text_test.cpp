@@ -1,5 +1,5 @@
 // Capabilities written directly lose their delays and keep every other byte.
-#include "console/capability_text.h"
+#include "console/terminal/capability_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Capability strings without their delays.
-#include "console/capability_text.h"
+#include "console/terminal/capability_text.h"
 
 namespace noctilumen {
 

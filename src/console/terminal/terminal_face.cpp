@@ -5,7 +5,7 @@
 // speaks to the terminal library (with paint_strings and terminal_description), and only to
 // read the terminal's description: no curses screen is made, so nothing reaches the terminal
 // but the face's own writes.
-#include "console/terminal_face.h"
+#include "console/terminal/terminal_face.h"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
@@ -26,15 +26,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/capability_text.h"
 #include "console/cp437.h"
 #include "console/keys.h"
-#include "console/paint_strings.h"
-#include "console/screen_painter.h"
-#include "console/terminal_description.h"
-#include "console/terminal_handback.h"
-#include "console/terminal_keyboard.h"
-#include "console/terminal_signals.h"
+#include "console/terminal/capability_text.h"
+#include "console/terminal/paint_strings.h"
+#include "console/terminal/screen_painter.h"
+#include "console/terminal/terminal_description.h"
+#include "console/terminal/terminal_handback.h"
+#include "console/terminal/terminal_keyboard.h"
+#include "console/terminal/terminal_signals.h"
 #include "console/word_wrap.h"
 
 namespace noctilumen {

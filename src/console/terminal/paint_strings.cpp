@@ -1,5 +1,5 @@
 // The painter's strings from the terminal library's description of the terminal.
-#include "console/paint_strings.h"
+#include "console/terminal/paint_strings.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "console/capability_text.h"
 #include "console/cp437.h"
+#include "console/terminal/capability_text.h"
 
 namespace noctilumen {
 namespace {

@@ -1,5 +1,5 @@
 // The terminal face of a build without one: there is no terminal to drive, only --keys.
-#include "console/terminal_face.h"
+#include "console/terminal/terminal_face.h"
 
 namespace noctilumen {
 
