@@ -7,8 +7,9 @@
 
 namespace noctilumen {
 
-// The 25 rows, each ending in a line feed, every code as its code page 437 glyph in UTF-8 (the
-// glyphs a terminal shows under a UTF-8 locale), blanks at the end of a row left out.
-std::string screenText(const TextScreen& screen);
+// Appends the 25 rows to `text`, each ending in a line feed, every code as its code page 437
+// glyph in UTF-8 (the glyphs a terminal shows under a UTF-8 locale), blanks at the end of a row
+// left out.
+void appendScreenText(const TextScreen& screen, std::string& text);
 
 }  // namespace noctilumen
