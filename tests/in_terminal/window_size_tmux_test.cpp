@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
+#include "support/last_screen.h"
 #include "support/model_comparison.h"
 #include "support/screen_expectations.h"
-#include "support/last_screen.h"
 #include "support/tmux_session.h"
 
 namespace noctilumen::e2e {

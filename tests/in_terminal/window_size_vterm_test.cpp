@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/emulated_terminal.h"
-#include "support/model_screen.h"
 #include "support/last_screen.h"
+#include "support/model_screen.h"
 
 namespace noctilumen::terminal {
 namespace {
