@@ -45,17 +45,16 @@ std::size_t shownWidth(const std::array<Cell, kScreenColumns>& cells) {
 
 void appendRowText(const std::array<Cell, kScreenColumns>& cells, std::string& text) {
   const std::array<Utf8Glyph, 256>& glyphs = glyphTable();
+  std::array<char, kScreenColumns * kGlyphBytes + 1> row;
+  char* out = row.data();
   const std::size_t width = shownWidth(cells);
-  const std::size_t start = text.size();
-  text.resize(start + width * kGlyphBytes + 1);
-  char* out = text.data() + start;
   for (std::size_t column = 0; column < width; ++column) {
     const Utf8Glyph& glyph = glyphs[cells[column].code];
     std::memcpy(out, glyph.bytes.data(), kGlyphBytes);  // the whole slot: only `length` counts
     out += glyph.length;
   }
   *out++ = '\n';
-  text.resize(static_cast<std::size_t>(out - text.data()));
+  text.append(row.data(), out);
 }
 
 }  // namespace
