@@ -9,7 +9,7 @@ namespace {
 
 // Large enough that reading costs little beside the run, small enough that the keys of one
 // piece take little memory (some 40 bytes each).
-constexpr std::size_t kPieceSize = 16 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{16} * 1024;
 
 }  // namespace
 

@@ -45,7 +45,7 @@ std::size_t shownWidth(const std::array<Cell, kScreenColumns>& cells) {
 
 void appendRowText(const std::array<Cell, kScreenColumns>& cells, std::string& text) {
   const std::array<Utf8Glyph, 256>& glyphs = glyphTable();
-  std::array<char, kScreenColumns * kGlyphBytes + 1> row;
+  std::array<char, kScreenColumns * kGlyphBytes + 1> row{};
   char* out = row.data();
   const std::size_t width = shownWidth(cells);
   for (std::size_t column = 0; column < width; ++column) {

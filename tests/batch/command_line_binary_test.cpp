@@ -168,6 +168,7 @@ TEST(CommandLine, AReaderThatStopsEarlyEndsTheListingQuietly) {
 // so the reader's having closed its own is not yet enough.
 TEST(CommandLine, APipeClosedBeforeTheAnswerEndsItWithoutAWord) {
   const std::string closedPipe =
+      kZeros +
       "{ while (printf x) 2>/dev/null; do sleep 0.01; done; \"$NOCTILUMEN\" OPTION; "
       "echo $? >status; } | exec <&-\n"
       "cat status";
@@ -177,7 +178,7 @@ TEST(CommandLine, APipeClosedBeforeTheAnswerEndsItWithoutAWord) {
   } cases[] = {{"", "141\n"}, {"trap '' PIPE\n", "1\n"}};
   for (const auto& c : cases) {
     for (const char* option : {"--list", "--help", "--version", "--keys zeros --every"}) {
-      std::string script = c.setting + kZeros + closedPipe;
+      std::string script = c.setting + closedPipe;
       script.replace(script.find("OPTION"), 6, option);
       for (const char* shell : {"sh", "bash"}) {
         const ShellRun run = runScript(script, shell);
