@@ -41,7 +41,7 @@ class KeyFile {
   KeyFile(const KeyFile&) = delete;
   KeyFile& operator=(const KeyFile&) = delete;
   ~KeyFile() {
-    if (fd_ != STDIN_FILENO) ::close(fd_);
+    if (name_ != "-") ::close(fd_);
   }
 
   std::size_t read(char* buffer, std::size_t size) const {
