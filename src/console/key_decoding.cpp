@@ -469,7 +469,7 @@ void KeyDecoder::cutShort(std::uint8_t byte, std::vector<DecodedInput>& out) {
 void decodeBurst(KeyDecoder& decoder, std::string_view bytes, BurstEnd end,
                  std::deque<std::string>& keys) {
   std::vector<DecodedInput> inputs;
-  inputs.reserve(bytes.size());  // a byte makes at most a key or two
+  inputs.reserve(bytes.size());  // most bytes are a key each: one allocation, not a growing one
   for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), inputs);
   if (end == BurstEnd::closed) decoder.expire(inputs);
   for (DecodedInput& input : inputs) {
