@@ -1,4 +1,5 @@
-// The screen's rows as UTF-8 lines, a row at a time through a table of the glyphs' bytes.
+// The screen's rows as UTF-8 lines, each made a row at a time through a table of the glyphs'
+// bytes, and only when the row has changed.
 #include "console/screen_text.h"
 
 #include <array>
@@ -43,6 +44,13 @@ std::size_t shownWidth(const std::array<Cell, kScreenColumns>& cells) {
   return width;
 }
 
+// Compared as bytes: a cell is two bytes and nothing else, which the loop of == is not told.
+static_assert(sizeof(Cell) == 2);
+bool sameCells(const std::array<Cell, kScreenColumns>& a,
+               const std::array<Cell, kScreenColumns>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
 void appendRowText(const std::array<Cell, kScreenColumns>& cells, std::string& text) {
   const std::array<Utf8Glyph, 256>& glyphs = glyphTable();
   std::array<char, kScreenColumns * kGlyphBytes + 1> row{};
@@ -59,8 +67,18 @@ void appendRowText(const std::array<Cell, kScreenColumns>& cells, std::string& t
 
 }  // namespace
 
-void appendScreenText(const TextScreen& screen, std::string& text) {
-  for (int row = 1; row <= kScreenRows; ++row) appendRowText(screen.rowCells(row), text);
+void ScreenTexts::append(const TextScreen& screen, std::string& text) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::array<Cell, kScreenColumns>& cells = screen.rowCells(row);
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (!made_ || !sameCells(cells, cells_[index])) {
+      cells_[index] = cells;
+      rows_[index].clear();
+      appendRowText(cells, rows_[index]);
+    }
+    text += rows_[index];
+  }
+  made_ = true;
 }
 
 }  // namespace noctilumen

@@ -69,7 +69,7 @@ class ScreenPrinter {
   void print(const TextScreen& screen, bool afterFormFeed) {
     text_.clear();
     if (afterFormFeed) text_ += '\f';
-    appendScreenText(screen, text_);
+    texts_.append(screen, text_);
     if (std::fwrite(text_.data(), 1, text_.size(), stdout) != text_.size()) throw writeError();
   }
   static void finish() {
@@ -83,6 +83,7 @@ class ScreenPrinter {
             errno == EPIPE ? std::string{} : std::string{"write error: "} + std::strerror(errno)};
   }
 
+  ScreenTexts texts_;
   std::string text_;  // kept from screen to screen, so that its memory is taken once
 };
 
