@@ -1,5 +1,5 @@
-// The real program in a pseudo-terminal of its own, its bytes fed to an emulated terminal as
-// they come: started, typed to, pasted to, and read until it shows a screen.
+// The real program in the emulated terminal, as the benchmarks drive it: started with a
+// terminal type, typed to, pasted to, and read until it is quiet or shows a screen.
 #pragma once
 
 #include <sys/types.h>
@@ -8,40 +8,35 @@
 #include <string>
 #include <string_view>
 
-#include "bench/emulated_terminal.h"
 #include "console/text_screen.h"
+#include "support/emulated_terminal.h"
 
-namespace noctilumen::bench {
+namespace noctilumen::terminal {
 
 class TerminalSession {
  public:
-  // In an 80 by 25 window, with the terminal type given and LC_ALL=C.UTF-8.
+  // In an 80 by 25 window, with the terminal type given and LC_ALL=C.UTF-8, answering no
+  // question.
   TerminalSession(const char* program, const char* term);
-  ~TerminalSession();
-  TerminalSession(const TerminalSession&) = delete;
-  TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // What the program writes until the terminal has been quiet for a while; also fed on.
+  // What the program writes until the terminal has been quiet for a while; also shown.
   std::string readUntilQuiet();
   // Typed at once; what the program writes meanwhile is read, so that neither side blocks.
-  void paste(std::string_view keys);
+  void paste(std::string_view keys) { terminal_.type(std::string{keys}); }
+  // Where the terminal shows other than `screen`, empty when it shows it.
+  std::string differenceFrom(const TextScreen& screen) const;
   // Reads until the terminal shows `screen` and is quiet, or the time is up; the difference
   // left, empty when it shows it.
   std::string awaitScreen(const TextScreen& screen, std::chrono::seconds timeout);
-  void resize(int rows, int columns);
+  void resize(int rows, int columns) { terminal_.resize(rows, columns); }
 
   EmulatedTerminal& terminal() { return terminal_; }
-  pid_t pid() const { return pid_; }
-  std::size_t bytesRead() const { return bytesRead_; }
-  int master() const { return master_; }
+  pid_t pid() const { return terminal_.pid(); }
+  std::size_t bytesRead() const { return terminal_.writtenBytes(); }
+  int master() const { return terminal_.master(); }
 
  private:
-  bool readSome(int timeoutMilliseconds, std::string* bytes);
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  std::size_t bytesRead_ = 0;  // all the program has written
   EmulatedTerminal terminal_;
 };
 
-}  // namespace noctilumen::bench
+}  // namespace noctilumen::terminal
