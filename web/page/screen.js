@@ -332,9 +332,12 @@ var Module = (function () {
   }
   input.addEventListener("input", onInput);
   input.addEventListener("compositionend", onInput);
-  // A tap brings up the soft keyboard; a click with the mouse leaves a selection alone.
-  screen.addEventListener("pointerup", (event) => {
-    if (event.pointerType !== "mouse") input.focus({ preventScroll: true });
+  // A tap brings up the soft keyboard, once the mouse events that follow a touch have focused
+  // the screen; a click with the mouse leaves a selection alone.
+  let pointerType = "mouse";
+  screen.addEventListener("pointerdown", (event) => { pointerType = event.pointerType; });
+  screen.addEventListener("click", () => {
+    if (pointerType !== "mouse") input.focus({ preventScroll: true });
   });
 
   // The keys a phone's keyboard lacks, as the keyboard would send them; the focus stays where
