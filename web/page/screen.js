@@ -365,11 +365,11 @@ var Module = (function () {
                    "instead." : "."));
     }
   }
-  function showFailure(message) {
+  function showFailure(message, again = true) {
     ended = true;
     state.waiting = false;
     end.textContent = message;
-    restart.hidden = false;
+    restart.hidden = !again;
   }
 
   // The keys go to the screen from the start, unless the reader has put the focus elsewhere.
@@ -381,7 +381,7 @@ var Module = (function () {
     document.body.appendChild(program);
   } else {
     showFailure("This browser cannot run the program: it has no WebAssembly, or it is turned " +
-                "off. Any recent browser runs it.");
+                "off. Any recent browser runs it.", false);
   }
 
   return { showScreen, beep, showEnd, bytesArrived, takeBytes, turnDue, giveTurn, onAbort,
