@@ -4,10 +4,12 @@
 //
 // What the page holds for its tests and for assistive technology:
 // - #screen: the 25 rows, each a child element holding spans of one style, a span's class
-//   "f<colour 0-15>", then " blink", then " cursor"; the colours are CSS colours on the spans.
+//   "f<colour 0-15>", then " blink", then " cursor"; the colours are CSS colours on the spans,
+//   as screen.css gives them (brown and magenta a little lighter than the PC's).
 //   Focusable; it (or #keyboard-input) takes keys only while focused. Escape then Tab (or
 //   Shift+Tab) moves the focus out; Tab alone and Shift+Tab (ESC [ Z) are the program's keys.
-// - #keyboard-input: the hidden text input a tap on the screen focuses, for a soft keyboard.
+// - #keyboard-input: the hidden textarea a tap on the screen focuses, for a soft keyboard; text
+//   inserted or pasted into it is sent as keys.
 // - #keys: buttons with data-key Enter, Backspace, Escape, Ctrl+C, ArrowUp/Down/Left/Right.
 // - #announce: the polite live region, the screen's rows as text once the program waits.
 // - #end (role=status): the end of the run or what failed; #restart: a new run, once ended;
@@ -314,19 +316,18 @@ var Module = (function () {
     event.preventDefault();
   });
 
-  // Text from a soft keyboard or an input method arrives in the hidden input: each piece sent
-  // as typed keys once it is complete, and the input emptied.
+  // Text from a soft keyboard, an input method or a paste arrives in the hidden input: each
+  // piece sent as typed keys once it is complete, a line break as Enter, and the input emptied.
   function onInput(event) {
     if (event.isComposing) return;
     if (event.inputType === "deleteContentBackward") send("\x7f");
-    if (event.inputType === "insertLineBreak") send("\r");
     if (input.value) send(input.value.replace(/\r\n?|\n/g, "\r"));
     input.value = "";
   }
 
+  screen.addEventListener("paste", onPaste);
   for (const target of [screen, input]) {
     target.addEventListener("keydown", onKeyDown);
-    target.addEventListener("paste", onPaste);
     target.addEventListener("focus", () => screen.classList.add("focused"));
     target.addEventListener("blur", () => screen.classList.remove("focused"));
   }
