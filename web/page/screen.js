@@ -253,7 +253,7 @@ var Module = (function () {
     const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
     if (/^F(5|6|11|12)$/.test(key)) return true;
     if (event.ctrlKey && !event.altKey) {
-      if (["Tab", "PageUp", "PageDown"].includes(key)) return true;
+      if (["Tab", "PageUp", "PageDown", "F4"].includes(key)) return true;
       if ("rltnwqv".includes(key) && key.length === 1) return true;
       if (event.shiftKey && (key === "i" || key === "j")) return true;
     }
