@@ -165,6 +165,7 @@ var Module = (function () {
     return new Promise((resolve) => {
       wake = () => {
         state.waiting = false;
+        turnStart = performance.now();  // the page has had its turn while the program waited
         resolve();
       };
     });
