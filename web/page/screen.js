@@ -15,7 +15,7 @@
 // - #end (role=status): the end of the run or what failed; #restart: a new run, once ended;
 //   body's data-exit-status: the run's exit status once it has ended.
 // - window.noctilumen: { waiting: whether the program waits for a key with none held,
-//   screens: how many screens have been painted, held: bytes held for the program }.
+//   screens: how many screens have been painted, held: characters held for the program }.
 "use strict";
 
 var Module = (function () {
@@ -143,21 +143,24 @@ var Module = (function () {
   }
   restart.addEventListener("click", () => location.reload());
 
-  // The bytes held for the program, oldest first: pieces of a key or a paste each, taken by
-  // the program as its queue of keys has room; a paste waits here, not in the program.
+  // What is held for the program, oldest first: each key, and each paste or text from an input
+  // method, as the text it came as, taken by the program as its queue of keys has room. So a
+  // paste waits here, not in the program, and is encoded a little at a time as it is taken.
   const held = [];
   let heldOffset = 0;
   let wake = null;
-  function send(text) {
-    const bytes = encoder.encode(text);
-    if (ended || bytes.length === 0) return;
-    held.push(bytes);
-    state.held += bytes.length;
+  function hold(text, lineBreaks) {
+    if (ended || text.length === 0) return;
+    held.push({ text, lineBreaks });
+    state.held += text.length;
     if (wake) {
       wake();
       wake = null;
     }
   }
+  const send = (keys) => hold(keys, false);
+  // Typed text: its line breaks, CR LF among them, are Enter as a terminal sends it.
+  const sendText = (text) => hold(text, true);
   function bytesArrived() {
     if (held.length) return Promise.resolve();
     state.waiting = true;
@@ -170,19 +173,27 @@ var Module = (function () {
       };
     });
   }
-  // At most `size` bytes of the oldest piece, and whether they end it.
+  // The bytes of the oldest piece's next part, at most `size` of them (a UTF-16 unit is at most
+  // 3 bytes of UTF-8, and a pair of them 4), and whether they end the piece.
   function takeBytes(size) {
     if (!held.length) return { bytes: new Uint8Array(0), wholeEnd: false };
-    const piece = held[0];
-    const bytes = piece.subarray(heldOffset, heldOffset + size);
-    heldOffset += bytes.length;
-    state.held -= bytes.length;
-    const wholeEnd = heldOffset === piece.length;
+    const { text, lineBreaks } = held[0];
+    let stop = Math.min(text.length, heldOffset + Math.floor(size / 3));
+    if (stop < text.length && /[\ud800-\udbff]/.test(text[stop - 1])) --stop;
+    let part = text.slice(heldOffset, stop);
+    if (lineBreaks) {
+      // A CR LF cut in two by the parts is still one Enter.
+      if (part[0] === "\n" && text[heldOffset - 1] === "\r") part = part.slice(1);
+      part = part.replace(/\r\n?|\n/g, "\r");
+    }
+    state.held -= stop - heldOffset;
+    heldOffset = stop;
+    const wholeEnd = heldOffset === text.length;
     if (wholeEnd) {
       held.shift();
       heldOffset = 0;
     }
-    return { bytes, wholeEnd };
+    return { bytes: encoder.encode(part), wholeEnd };
   }
 
   // A long run of keys (a paste) lets the page have a turn at least this often, so that it
@@ -297,8 +308,7 @@ var Module = (function () {
   }
   function onPaste(event) {
     event.preventDefault();
-    if (ended) return;
-    send(event.clipboardData.getData("text/plain").replace(/\r\n?|\n/g, "\r"));
+    sendText(event.clipboardData.getData("text/plain"));
   }
 
   // A copy from the screen: its rows, each without the blanks that pad it to 80 cells.
@@ -322,7 +332,7 @@ var Module = (function () {
   function onInput(event) {
     if (event.isComposing) return;
     if (event.inputType === "deleteContentBackward") send("\x7f");
-    if (input.value) send(input.value.replace(/\r\n?|\n/g, "\r"));
+    sendText(input.value);
     input.value = "";
   }
 
@@ -350,7 +360,7 @@ var Module = (function () {
   for (const button of document.querySelectorAll("#keys button")) {
     button.addEventListener("pointerdown", (event) => event.preventDefault());
     button.addEventListener("click", () => {
-      if (!ended) send(buttonKeys[button.dataset.key]);
+      send(buttonKeys[button.dataset.key]);
     });
   }
 
