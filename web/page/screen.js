@@ -16,6 +16,8 @@
 //   body's data-exit-status: the run's exit status once it has ended.
 // - window.noctilumen: { waiting: whether the program waits for a key with none held,
 //   screens: how many screens have been painted, held: characters held for the program }.
+// - Module's showScreen, beep, showEnd, takeBytes (size -> { bytes, wholeEnd }), bytesArrived,
+//   turnDue and giveTurn: what the compiled program calls (web/web_face.cpp).
 "use strict";
 
 var Module = (function () {
