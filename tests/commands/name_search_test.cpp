@@ -223,5 +223,44 @@ TEST(SearchAfterSpreading, FindsAndCentresAStarFarOut) {
   EXPECT_EQ(s.codeAt(12, 40), '*') << s.screenText();
 }
 
+// Vega found after spreading the real sky n times by 10. The float rotation leaves it about
+// 1e-7 of its distance off the middle: up to 4 spreadings that is inside the centre cells, on
+// the cell the last bits choose (as the independent model of the reviewed screens,
+// tests/e2e/reviewed/sky_model.py, computes it), and that screen stays. From 5 on the rotation
+// alone would put it at (12,38), then (11,29), then out of the window and, past 1.8e19, with
+// x*x + y*y overflowing; there it ends straight ahead, (0, distance, 0), in row 12, column 40.
+TEST(SearchAfterSpreading, TheFoundStarStaysInTheMiddleHoweverFarTheSkyIsSpread) {
+  struct Case {
+    int spreadings;
+    int row;
+    int column;
+  };
+  const Case cases[] = {{0, 13, 39},  {1, 13, 39},  {2, 12, 39}, {4, 12, 39},
+                        {5, 12, 40},  {6, 12, 40},  {7, 12, 40}, {8, 12, 40},
+                        {12, 12, 40}, {20, 12, 40}, {37, 12, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spreadings) + " spreadings");
+    HeadlessSession s;
+    loadCatalogue(s.state);
+    std::string keys;
+    for (int i = 0; i < c.spreadings; ++i) keys += "10\r";
+    s.face.typeKeys(keys + "vega\r");
+    s.state.actionNumber = 6;
+    for (int i = 0; i < c.spreadings; ++i) scaleSky(s.state);
+    startSearch(s.state, 1);
+    const int vega = slotOf(s.state, "Alpha Lyrae");
+    EXPECT_EQ(s.codeAt(c.row, c.column), '@') << s.screenText();
+    const PositionVector& p = s.state.catalogue.position[vega];
+    const double distance = std::pow(10.0, c.spreadings);
+    EXPECT_NEAR(p.y / distance, 1.0, 1e-5);
+    if (c.spreadings >= 5) {
+      EXPECT_EQ(p.x, 0.0f);
+      EXPECT_EQ(p.z, 0.0f);
+      EXPECT_EQ(s.rows(1, 23),
+                std::string(11, '\n') + std::string(39, ' ') + "@" + std::string(11, '\n'));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace noctilumen
