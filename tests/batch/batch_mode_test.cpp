@@ -127,6 +127,14 @@ TEST(Batch, AStarFoundInAFarSpreadSkyIsShownInTheMiddle) {
             screenOf({{12, std::string(39, ' ') + "@"}, {24, "Press any key to continue"}}));
 }
 
+// 70 letters after the 26 columns of the question wrap onto row 24 and scroll up with Enter.
+TEST(Batch, AFailedSearchAfterAWrappedEntrySaysSoOnARowOfItsOwn) {
+  const BatchRun run = runBatch("xyz1\r" + std::string(70, 'x') + "\r");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, screenOf({{22, "Unable to locate the star as named."},
+                               {23, "Enter the name of a Star?"}}));
+}
+
 TEST(Batch, CtrlCInAQuestionLeavesTheBreakOnTheScreen) {
   const BatchRun run = runBatch("xyz1\rsir\x03");
   EXPECT_EQ(run.status, 130);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/load_catalogue.h"
 #include "commands/star_fixture.h"
@@ -79,6 +81,35 @@ TEST_F(SmallSky, AFailedSearchAsksAgainUnderItsMessage) {
   EXPECT_EQ(s.row(24), "");
   EXPECT_EQ(s.state.notFound, 1.0f);
   expectUnmoved();
+}
+
+// The prompt and its "? " take 26 columns. An entry that wraps scrolls up with the line break
+// after Enter: 54 letters fill row 23 to column 80 and end on row 22, 70 letters end on rows 22
+// and 23, 134 on rows 21 and 22, the longest, 255, on rows 20 to 23. Only the message row is
+// emptied for the message; the rows above it keep the start of the entry.
+TEST(FailedSearch, TheMessageStandsAloneOnItsRowAfterAWrappedEntry) {
+  const std::string start = std::string(kStarQuestion) + " " + std::string(54, 'x');
+  const struct {
+    int letters;
+    std::vector<std::pair<int, std::string>> rowsAbove;  // the rest of rows 1 to 21 is blank
+  } cases[] = {
+      {54, {}},
+      {70, {}},
+      {134, {{21, start}}},
+      {255, {{20, start}, {21, std::string(80, 'x')}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.letters) + " letters");
+    HeadlessSession session;
+    session.face.typeKeys(std::string(c.letters, 'x') + "\r");
+    session.state.actionNumber = 1;
+    EXPECT_THROW(findStar(session.state, StarNameField::common), InputEnded);
+    std::vector<std::string> above(21);
+    for (const auto& [row, text] : c.rowsAbove) above[row - 1] = text;
+    for (int row = 1; row <= 21; ++row) EXPECT_EQ(session.row(row), above[row - 1]) << row;
+    EXPECT_EQ(session.row(22), kStarFailure);
+    EXPECT_EQ(session.row(23), kStarQuestion);
+  }
 }
 
 TEST_F(SmallSky, AnEmptyEntryIsAskedAgainWithoutAMessage) {
