@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/reviewed_screen.h"
+#include "support/reviewed_screen.h"
 
 namespace noctilumen::batch {
 namespace {

@@ -1,7 +1,7 @@
 // The terminal's keyboard on a pipe: keys whose bytes arrive apart, the escape delay and
 // ESCDELAY, the bounded queue that leaves the rest in the terminal, and one beep for many
 // refused keys.
-#include "console/terminal_keyboard.h"
+#include "console/terminal/terminal_keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
