@@ -257,7 +257,7 @@ TEST(SearchAfterSpreading, FindsAndCentresAStarFarOut) {
 // Vega found after spreading the real sky n times by 10. The float rotation leaves it about
 // 1e-7 of its distance off the middle: up to 4 spreadings that is inside the centre cells, on
 // the cell the last bits choose (as the independent model of the reviewed screens,
-// tests/e2e/reviewed/sky_model.py, computes it), and that screen stays. From 5 on the rotation
+// tests/reviewed/sky_model.py, computes it), and that screen stays. From 5 on the rotation
 // alone would put it at (12,38), then (11,29), then out of the window and, past 1.8e19, with
 // x*x + y*y overflowing; there it ends straight ahead, (0, distance, 0), in row 12, column 40.
 TEST(SearchAfterSpreading, TheFoundStarStaysInTheMiddleHoweverFarTheSkyIsSpread) {
