@@ -27,21 +27,17 @@ float distanceFromOrigin(const PositionVector& p) {
   return planeDistance(planeDistance(p.x, p.y), p.z);
 }
 
-// Rows 12 and 13, columns 39 and 40: where a rounding error of either sign about x = z = 0
-// puts a star, since the projection rounds down.
-bool isOnACentreCell(const TransformedPosition& v) {
-  if (!isInViewWindow(v.x, v.y, v.z)) return false;
-  const ScreenCell cell = projectToCell(v.x, v.z);
-  return (cell.row == 12 || cell.row == 13) && (cell.column == 39 || cell.column == 40);
-}
+// The found star is lost only when the rotation carries it out of the window; wherever it is
+// still shown, the screen stays as the rotation makes it.
+bool isShown(const TransformedPosition& v) { return isInViewWindow(v.x, v.y, v.z); }
 
 // The float rotation leaves the star off the middle by about 1e-7 of its distance: inside the
-// centre cells in any ordinary sky, far outside them once the stars have been spread some
-// hundred-thousand-fold. Only then is the star placed where the centring aims, straight ahead
-// at its distance; every other screen stays as the rotation makes it.
-void keepOnTheCentreCells(ProgramState& state, int star) {
+// centre cells in any ordinary sky, outside the window once the stars have been spread some
+// ten-million-fold. Only then is the star placed where the centring aims, straight ahead at its
+// distance; every other screen stays as the rotation makes it.
+void keepInView(ProgramState& state, int star) {
   const PositionVector& p = state.catalogue.position[star];
-  if (isOnACentreCell(transformPosition(state.viewTransform, p))) return;
+  if (isShown(transformPosition(state.viewTransform, p))) return;
   state.placedStar = static_cast<float>(star);
   state.placedPosition = {0.0f, distanceFromOrigin(p), 0.0f};
 }
@@ -83,7 +79,7 @@ void centreOnStar(ProgramState& state, int star) {
   setPlaneRotation(firstRotation, 2, 3, bearing);
   setPlaneRotation(secondRotation, 3, 4, -elevation);
   composeTransforms(state.viewTransform, firstRotation, secondRotation);
-  keepOnTheCentreCells(state, star);
+  keepInView(state, star);
   state.notFound = 0.0f;
 }
 

@@ -256,10 +256,11 @@ TEST(SearchAfterSpreading, FindsAndCentresAStarFarOut) {
 
 // Vega found after spreading the real sky n times by 10. The float rotation leaves it about
 // 1e-7 of its distance off the middle: up to 4 spreadings that is inside the centre cells, on
-// the cell the last bits choose (as the independent model of the reviewed screens,
-// tests/reviewed/sky_model.py, computes it), and that screen stays. From 5 on the rotation
-// alone would put it at (12,38), then (11,29), then out of the window and, past 1.8e19, with
-// x*x + y*y overflowing; there it ends straight ahead, (0, distance, 0), in row 12, column 40.
+// the cell the last bits choose; at 5 and 6 off the centre cells, at (12,38) and (11,29), but
+// still in view (as the independent model of the reviewed screens, tests/reviewed/sky_model.py,
+// computes it), and those screens stay. From 7 on the rotation alone would put it out of the
+// window and, past 1.8e19, with x*x + y*y overflowing; there it ends straight ahead,
+// (0, distance, 0), in row 12, column 40.
 TEST(SearchAfterSpreading, TheFoundStarStaysInTheMiddleHoweverFarTheSkyIsSpread) {
   struct Case {
     int spreadings;
@@ -267,7 +268,7 @@ TEST(SearchAfterSpreading, TheFoundStarStaysInTheMiddleHoweverFarTheSkyIsSpread)
     int column;
   };
   const Case cases[] = {{0, 13, 39},  {1, 13, 39},  {2, 12, 39}, {4, 12, 39},
-                        {5, 12, 40},  {6, 12, 40},  {7, 12, 40}, {8, 12, 40},
+                        {5, 12, 38},  {6, 11, 29},  {7, 12, 40}, {8, 12, 40},
                         {12, 12, 40}, {20, 12, 40}, {37, 12, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.spreadings) + " spreadings");
@@ -284,7 +285,7 @@ TEST(SearchAfterSpreading, TheFoundStarStaysInTheMiddleHoweverFarTheSkyIsSpread)
     const PositionVector& p = s.state.catalogue.position[vega];
     const double distance = std::pow(10.0, c.spreadings);
     EXPECT_NEAR(p.y / distance, 1.0, 1e-5);
-    if (c.spreadings >= 5) {
+    if (c.spreadings >= 7) {
       EXPECT_EQ(p.x, 0.0f);
       EXPECT_EQ(p.z, 0.0f);
       EXPECT_EQ(s.rows(1, 23),
