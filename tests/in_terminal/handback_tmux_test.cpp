@@ -55,15 +55,18 @@ Ending endingAfter(int signal) {
 const std::string kShellLineBefore = "$ noctilumen";
 const SessionOptions kAfterAShellLine{.shellTextBefore = kShellLineBefore + "\n"};
 
-// The shell's screen as the run found it, and the shell going on right below its line (where a
-// sanitizer's report does not come first).
+// The shell's screen as the run found it, and the shell going on right below its line. A
+// sanitizer's report comes first and may scroll the line off the screen, into the shell's
+// screen's history (a program's alternate screen keeps none).
 void expectTheShellsScreenBack(const TmuxSession& session, bool reportFirst) {
+  if (reportFirst) {
+    EXPECT_TRUE(session.waitForText(kShellLineBefore)) << session.dump();
+    return;
+  }
   const std::vector<std::string> rows = session.screen();
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0], kShellLineBefore) << session.dump();
-  if (!reportFirst) {
-    EXPECT_EQ(rows[1], kShellLine) << session.dump();
-  }
+  EXPECT_EQ(rows[1], kShellLine) << session.dump();
 }
 
 class EndedBySignal : public testing::TestWithParam<SignalCase> {};
