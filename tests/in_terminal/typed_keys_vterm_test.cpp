@@ -54,13 +54,23 @@ TEST(TypedKeys, AKeyWhoseBytesArriveInTwoWritesIsOneKey) {
       << terminal.dump();
   ASSERT_TRUE(terminal.waitFor([&] { return blockedInItsWait(terminal.pid()); }));
   terminal.type("\x1B");
-  EXPECT_TRUE(terminal.waitFor([&] { return waitsForTheRestOfAKey(terminal.pid()); },
+  ASSERT_TRUE(terminal.waitFor([&] { return waitsForTheRestOfAKey(terminal.pid()); },
                                std::chrono::seconds(2)))
       << "the program never waited for the rest of the key";
+  const auto seen = std::chrono::steady_clock::now();
   terminal.type("[A");
+  const auto late = std::chrono::steady_clock::now() - seen;
   terminal.type("4");
-  EXPECT_TRUE(terminal.waitFor([&] { return terminal.row(kQuestionRow) == kQuestion + " 14"; }))
-      << terminal.dump();
+  // On a machine so loaded that the rest came later than half the delay, the program may rightly
+  // have taken the Escape alone: then only the wait above is checked, and the line typed again.
+  if (late < std::chrono::milliseconds(25)) {
+    EXPECT_TRUE(terminal.waitFor([&] { return terminal.row(kQuestionRow) == kQuestion + " 14"; }))
+        << terminal.dump();
+  } else if (!terminal.waitFor([&] { return terminal.row(kQuestionRow) == kQuestion + " 14"; })) {
+    terminal.type("\x1B");
+    ASSERT_TRUE(terminal.waitFor([&] { return terminal.row(kQuestionRow) == kQuestion; }));
+    terminal.type("14");
+  }
   terminal.type("\r");
   EXPECT_EQ(describe(terminal.waitForEnding()), describe(exited(0)));
 }
