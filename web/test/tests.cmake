@@ -17,7 +17,7 @@ set(web_build ${CMAKE_BINARY_DIR}/web-page)
 add_test(NAME WebPage.Builds COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/build-page ${web_build})
 add_test(NAME WebPage.ShowsTheReviewedScreensInChromium
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/test/browser_test.py
-    ${web_build}/web/page ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/reviewed
+    ${web_build}/web/page ${CMAKE_CURRENT_SOURCE_DIR}/tests/reviewed
     --chromium ${NOCTILUMEN_CHROMIUM} --chromedriver ${NOCTILUMEN_CHROMEDRIVER})
 add_test(NAME WebPage.LongSessionsShowTheNativeProgramsScreens
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/test/compare_sessions.py
