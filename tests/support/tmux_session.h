@@ -33,6 +33,8 @@ struct SessionOptions {
   // The pane runs an interactive shell (bash, prompt "$ ") instead of the wrapper; the test
   // starts the program by typing its command line (`kProgramCommand`). No ending is recorded.
   bool interactiveShell = false;
+  // Bytes the wrapper writes before it starts the program, as a shell's own lines before it.
+  std::string shellTextBefore{};
 };
 
 // The program's name: the interactive shell finds it through PATH.
