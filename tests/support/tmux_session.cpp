@@ -126,7 +126,8 @@ TmuxSession::TmuxSession(const SessionOptions& options) {
   const std::string command =
       options.interactiveShell
           ? "env PS1='$ ' HISTFILE=/dev/null LC_ALL=" + shellQuoted(options.locale) +
-                " TERM=" + shellQuoted(options.terminalType) + " bash --norc --noprofile -i"
+                " TERM=" + shellQuoted(options.terminalType) +
+                " PATH=" + shellQuoted(on_path::searchPath()) + " bash --norc --noprofile -i"
           : shell + " " + shellQuoted(path("wrapper"));
   tmux({"new-session", "-d", "-x", std::to_string(options.width), "-y",
         std::to_string(options.height), command});
@@ -179,6 +180,7 @@ void TmuxSession::writeWrapper(const SessionOptions& options) const {
           << (options.hangUpIgnored ? "trap '' HUP\n" : "trap : HUP\n") << "ulimit -c 0\n"
           << "cd " << shellQuoted(directory_) << " || exit 1\n"
           << "stty -g > modes-before\n"
+          << "printf '%s' " << shellQuoted(options.shellTextBefore) << "\n"
           << shellQuoted(NOCTILUMEN_RECORDER) << (options.jobControl ? " --follow-stops " : " ")
           << shellQuoted(NOCTILUMEN_BINARY) << "\n"
           << "status=$?\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_on_path.h"
 #include "support/styled_screen.h"
 
 namespace noctilumen::e2e {
@@ -32,9 +33,12 @@ struct SessionOptions {
   // The pane runs an interactive shell (bash, prompt "$ ") instead of the wrapper; the test
   // starts the program by typing its command line (`kProgramCommand`). No ending is recorded.
   bool interactiveShell = false;
+  // Bytes the wrapper writes before it starts the program, as a shell's own lines before it.
+  std::string shellTextBefore{};
 };
 
-inline const std::string kProgramCommand = NOCTILUMEN_BINARY;
+// The program's name: the interactive shell finds it through PATH.
+inline const std::string kProgramCommand = on_path::programName();
 
 // How the program ended, as its parent saw it: an exit with a status, or death by a signal.
 struct Ending {
