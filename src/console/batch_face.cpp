@@ -23,7 +23,7 @@ void BatchFace::readUntilAKeyWaits() {
     inputEnded_ = count == 0;
     // The pieces are one burst: only the input's end ends a key begun at a piece's last byte.
     decodeBurst(decoder_, {piece_.data(), count}, inputEnded_ ? BurstEnd::closed : BurstEnd::open,
-                keys_);
+                [this](std::string key) { keys_.push_back(std::move(key)); });
   }
 }
 

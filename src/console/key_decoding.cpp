@@ -466,15 +466,4 @@ void KeyDecoder::cutShort(std::uint8_t byte, std::vector<DecodedInput>& out) {
   feedGround(byte, out);
 }
 
-void decodeBurst(KeyDecoder& decoder, std::string_view bytes, BurstEnd end,
-                 std::deque<std::string>& keys) {
-  std::vector<DecodedInput> inputs;
-  inputs.reserve(bytes.size());  // most bytes are a key each: one allocation, not a growing one
-  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), inputs);
-  if (end == BurstEnd::closed) decoder.expire(inputs);
-  for (DecodedInput& input : inputs) {
-    if (input.kind == DecodedInput::Kind::key) keys.push_back(std::move(input.key));
-  }
-}
-
 }  // namespace noctilumen

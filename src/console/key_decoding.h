@@ -78,10 +78,18 @@ class KeyDecoder {
 enum class BurstEnd { open, closed };
 
 // Decodes a burst, bytes that arrived together as a terminal's bytes are read, into the
-// program's keys, appended to `keys`. A key the last byte leaves unfinished waits for the next
-// burst, or with BurstEnd::closed ends there: an Escape there is the Escape key. Ctrl+Z, which
-// only a terminal's job control can answer, is dropped.
-void decodeBurst(KeyDecoder& decoder, std::string_view bytes, BurstEnd end,
-                 std::deque<std::string>& keys);
+// program's keys, each handed to `take` in order. A key the last byte leaves unfinished waits
+// for the next burst, or with BurstEnd::closed ends there: an Escape there is the Escape key.
+// Ctrl+Z, which only a terminal's job control can answer, is dropped.
+template <typename TakeKey>
+void decodeBurst(KeyDecoder& decoder, std::string_view bytes, BurstEnd end, TakeKey&& take) {
+  std::vector<DecodedInput> inputs;
+  inputs.reserve(bytes.size());  // most bytes are a key each: one allocation, not a growing one
+  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), inputs);
+  if (end == BurstEnd::closed) decoder.expire(inputs);
+  for (DecodedInput& input : inputs) {
+    if (input.kind == DecodedInput::Kind::key) take(std::move(input.key));
+  }
+}
 
 }  // namespace noctilumen

@@ -260,13 +260,18 @@ TEST(KeyDecoding, AKeyHalfSentWaitsForItsRestOrTheDelay) {
   EXPECT_FALSE(decoder.midKey());
 }
 
+// A taker of decoded keys that appends them to `keys`.
+auto pushTo(std::deque<std::string>& keys) {
+  return [&keys](std::string key) { keys.push_back(std::move(key)); };
+}
+
 // The keys of `bytes` given as two bursts, split after `split` bytes: the first open, the second
 // closed, as two reads of one file.
 std::deque<std::string> keysOfTwoBursts(std::string_view bytes, std::size_t split) {
   KeyDecoder decoder;
   std::deque<std::string> keys;
-  decodeBurst(decoder, bytes.substr(0, split), BurstEnd::open, keys);
-  decodeBurst(decoder, bytes.substr(split), BurstEnd::closed, keys);
+  decodeBurst(decoder, bytes.substr(0, split), BurstEnd::open, pushTo(keys));
+  decodeBurst(decoder, bytes.substr(split), BurstEnd::closed, pushTo(keys));
   return keys;
 }
 
@@ -295,10 +300,10 @@ TEST(KeyBursts, BurstsSplitAnywhereGiveTheKeysOfTheWhole) {
 TEST(KeyBursts, OnlyAClosedBurstEndsAKeyBegunAtItsLastByte) {
   KeyDecoder decoder;
   std::deque<std::string> keys;
-  decodeBurst(decoder, "\x1B", BurstEnd::open, keys);
+  decodeBurst(decoder, "\x1B", BurstEnd::open, pushTo(keys));
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(decoder.midKey());
-  decodeBurst(decoder, "", BurstEnd::closed, keys);
+  decodeBurst(decoder, "", BurstEnd::closed, pushTo(keys));
   EXPECT_EQ(keys, std::deque<std::string>{"\x1B"});
   EXPECT_FALSE(decoder.midKey());
 }
