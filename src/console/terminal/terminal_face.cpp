@@ -333,6 +333,7 @@ void CursesFace::readWindowSize() {
   rows_ = window_.rows > 0 ? window_.rows : tigetnum("lines");
   columns_ = window_.columns > 0 ? window_.columns : tigetnum("cols");
   tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
+  keyboard_.refuseKeys(tooSmall_);
 }
 
 bool CursesFace::windowSizeChanged() const {

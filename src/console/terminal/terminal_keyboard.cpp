@@ -56,7 +56,11 @@ TerminalKeyboard::Read TerminalKeyboard::readWaiting(std::vector<DecodedInput>& 
   Read outcome = Read::none;
   std::array<std::uint8_t, 256> bytes{};
   for (;;) {
-    const std::size_t room = std::min(bytes.size(), queue_.bytesToRead(out.size()));
+    // Refused keys take no room; one buffer at a time, so that the face looks at the signals
+    // between them however long the flood.
+    if (refusing_ && outcome == Read::some) return outcome;
+    const std::size_t room =
+        refusing_ ? bytes.size() : std::min(bytes.size(), queue_.bytesToRead(out.size()));
     if (room == 0) return outcome;  // the rest waits in the terminal until keys are taken
     const Ready ready = pollNow(fd_);
     if (ready == Ready::ended) return Read::ended;
@@ -78,7 +82,7 @@ TerminalKeyboard::Wait TerminalKeyboard::waitForInput() {
     restoreSignalMask(unblocked);
     return Wait::signal;
   }
-  const bool watching = queue_.bytesToRead(0) > 0;
+  const bool watching = refusing_ || queue_.bytesToRead(0) > 0;
   fd_set readable;
   FD_ZERO(&readable);
   if (watching) FD_SET(fd_, &readable);

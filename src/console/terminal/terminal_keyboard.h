@@ -76,9 +76,12 @@ class TerminalKeyboard {
   // Decodes the bytes already waiting, as many as the queue has room for; `ended` when the
   // terminal is gone. The keys go to `out`, for the face to queue or refuse.
   Read readWaiting(std::vector<DecodedInput>& out);
+  // While the window is too small, the keys typed are refused rather than queued: reading then
+  // goes on whatever the queue holds, so that a Ctrl+C behind a full queue is still seen.
+  void refuseKeys(bool refusing) { refusing_ = refusing; }
   // Blocks, using no processor time, until input comes, a noted signal arrives, or the escape
   // delay passes while a key is half sent. No signal is lost between the check and the wait.
-  // While the queue is full, only a signal or the delay ends it.
+  // While the queue is full and keys are queued, only a signal or the delay ends it.
   Wait waitForInput();
   // The escape delay passed: a key half sent ends here.
   void expire(std::vector<DecodedInput>& out) { decoder_.expire(out); }
@@ -89,6 +92,7 @@ class TerminalKeyboard {
   std::chrono::milliseconds escapeDelay_;
   KeyDecoder decoder_;
   KeyQueue queue_;
+  bool refusing_ = false;
 };
 
 }  // namespace noctilumen
