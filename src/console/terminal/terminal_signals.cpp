@@ -191,7 +191,9 @@ void stopProcess() {
   sigaddset(&stop, SIGTSTP);
   sigset_t previous;
   sigprocmask(SIG_UNBLOCK, &stop, &previous);
-  raise(SIGTSTP);
+  // To the whole process group, as the terminal's suspend character sends it: a parent in the
+  // same job (a wrapper script, `time`) stops too, and its shell sees the job stopped.
+  kill(0, SIGTSTP);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
 }

@@ -34,8 +34,9 @@ bool anySignalNoted();
 sigset_t blockNotedSignals();
 void restoreSignalMask(const sigset_t& mask);
 
-// Stops the process as the default action of SIGTSTP does; returns once it is continued. In
-// an orphaned process group the system ignores the stop and this returns at once.
+// Stops the process's whole group (the foreground job) as the terminal's suspend character
+// does; returns once the process is continued. In an orphaned process group the system ignores
+// the stop and this returns at once.
 void stopProcess();
 // False when SIGTSTP was ignored at the start: the program is not to stop then.
 bool stopsAllowed();
