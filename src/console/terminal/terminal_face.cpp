@@ -34,6 +34,7 @@
 #include "console/terminal/terminal_description.h"
 #include "console/terminal/terminal_handback.h"
 #include "console/terminal/terminal_keyboard.h"
+#include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_signals.h"
 #include "console/word_wrap.h"
 
@@ -59,15 +60,6 @@ TerminalStrings terminalStrings() {
           .cursorNormal = capability("cnorm"),
           .attributesOff = capability("sgr0"),
           .keypadOff = capability("rmkx")};
-}
-
-void writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone: nothing more to say to it
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 std::string terminalType() {
@@ -115,9 +107,10 @@ class CursesFace final : public ConsoleFace {
   void adoptWindowSize();
   void repaintWhole();
   void paint();
+  std::string paintBytes();
   ShownScreen shownScreen() const;
   std::string tooSmallMessage() const;
-  void ringBell() const;
+  void ringBell();
   int firstShownRow() const;
   int terminalRowOf(int modelRow) const;
   std::string cursorTo(int terminalRow, int terminalColumn) const;
@@ -127,6 +120,7 @@ class CursesFace final : public ConsoleFace {
 
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
+  TerminalOutput output_{STDOUT_FILENO};
   TerminalStrings strings_;
   WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
@@ -308,7 +302,8 @@ void CursesFace::waitForKeyboard() {
 // program does not stop.
 void CursesFace::suspend() {
   if (!stopsAllowed()) return;
-  writeAll(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)));
+  // Cut short by an ending signal: the run ends instead, and its hand-back undoes everything.
+  if (!output_.write(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)))) return;
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   clearCrashRestore();
   stopProcess();
@@ -323,8 +318,8 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
   const bool cursorShown = cursorShown_ == 1;
-  writeAll(handedOver ? resumeBytes(strings_, cursorShown)
-                      : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
+  output_.write(handedOver ? resumeBytes(strings_, cursorShown)
+                           : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
   adoptWindowSize();
 }
 
@@ -355,8 +350,11 @@ void CursesFace::repaintWhole() {
   paint();
 }
 
-// The whole paint in one write; the alternate screen entered with the first.
-void CursesFace::paint() {
+// The whole paint in one write.
+void CursesFace::paint() { output_.write(paintBytes()); }
+
+// What the next paint writes; the alternate screen entered with the first.
+std::string CursesFace::paintBytes() {
   paintDue_ = false;
   std::string bytes;
   if (!enteredAlternate_) {
@@ -372,7 +370,7 @@ void CursesFace::paint() {
     bytes += painter_->paint(shown);
     cursorShown_ = shown.cursorShown;
   }
-  writeAll(bytes);
+  return bytes;
 }
 
 // The model's rows that the window shows, and the cursor where the window shows its row.
@@ -405,9 +403,9 @@ std::string CursesFace::tooSmallMessage() const {
 }
 
 // The terminal's bell, or its flash where it has none, as curses rings it.
-void CursesFace::ringBell() const {
+void CursesFace::ringBell() {
   const std::string bell = capability("bel");
-  writeAll(bell.empty() ? capability("flash") : bell);
+  output_.write(bell.empty() ? capability("flash") : bell);
 }
 
 int CursesFace::firstShownRow() const {
@@ -446,12 +444,14 @@ std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
 // row, which is wrong where the program's screen stays; the face writes its own instead.
 void CursesFace::handBack(std::string_view lastWords) {
   const bool shown = !tooSmall_;
-  if (shown) paint();
+  // A paint given up half-way left the terminal with part of it: the last one is whole.
+  if (output_.stalled()) painter_->forget();
+  if (shown) output_.writeLastPaint(paintBytes());
   const RunEnding ending{.screenShown = shown,
                          .lastWords = inTerminalGlyphs(lastWords),
                          .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
-  writeAll(endingBytes(strings_, ending));
+  output_.handBack(endingBytes(strings_, ending));
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ bool anySignalNoted() {
   return terminationSignal || hangUp || suspendRequest || continued || resize;
 }
 
+bool endingSignalNoted() { return terminationSignal != 0 || hangUp != 0; }
+
 sigset_t blockNotedSignals() {
   std::vector<int> signals = notedEndingSignals();
   signals.insert(signals.end(), {SIGTSTP, SIGCONT, SIGWINCH});

@@ -28,6 +28,9 @@ bool takeContinued();       // SIGCONT
 bool takeResize();          // SIGWINCH
 // Whether any note waits to be taken.
 bool anySignalNoted();
+// Whether a note of a signal that ends the run (a hang-up included) waits: the face is to stop
+// waiting on the terminal and end.
+bool endingSignalNoted();
 
 // Blocks the noted signals and returns the mask before: a check of the notes followed by a
 // wait that restores this mask atomically (pselect) cannot miss a signal in between.
