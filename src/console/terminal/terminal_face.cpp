@@ -201,16 +201,18 @@ std::string CursesFace::nextKey(bool wait) {
     answerSignals();
     takeInput();
     if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    // Before blocking, and only then, the window's size is asked for: no SIGWINCH tells a change
+    // without a controlling terminal, and the screen is painted for the size it has now.
+    if (wait && windowSizeChanged()) {
+      adoptWindowSize();
+      continue;
+    }
     // No key waits: the screen the user will see now. A key already typed would replace it at
     // once, so a paste paints only where it stops.
     if (paintDue_) paint();
     // Nothing more waits: the keys refused since the last wait beep once.
     if (keyboard_.queue().takeBeep()) ringBell();
     if (!wait) return {};
-    // The input just read may be the key that came after a change of size which no SIGWINCH
-    // told (no controlling terminal): the size is looked at again before blocking, or the
-    // change would wait for yet another key.
-    if (windowSizeChanged()) continue;
     waitForKeyboard();
   }
 }
@@ -233,14 +235,12 @@ void CursesFace::close(std::string_view lastWords) {
   restoreSignalHandlers();
 }
 
-// Without a controlling terminal (setsid) no SIGWINCH comes: the size is also compared here, at
-// every wait.
 void CursesFace::answerSignals() {
   if (const int signal = takeTerminationSignal()) throw TerminationRequested{signal};
   if (takeHangUp()) throw InputEnded{};
   if (takeSuspendRequest()) suspend();
   const bool continued = takeContinued();
-  const bool resized = takeResize() || windowSizeChanged();
+  const bool resized = takeResize();
   if (!continued && !resized) return;
   // Keys typed before the change count in the window they were typed in: typed while the screen
   // showed, they wait in the queue even if the window is now too small.
