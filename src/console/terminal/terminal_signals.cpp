@@ -12,10 +12,21 @@
 namespace noctilumen {
 namespace {
 
-// Signals whose default action ends the process and that may come from outside at any time.
-constexpr std::array kTerminationSignals = {SIGINT,  SIGTERM,   SIGQUIT, SIGUSR1,  SIGUSR2,
-                                            SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE,  SIGXCPU,
-                                            SIGXFSZ, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+// Signals whose default action ends the process and that may come from outside at any time;
+// the last three are not in every system (SIGPOLL is XSI, the others Linux's).
+constexpr std::array kTerminationSignals = {
+    SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Signals the program's own fault may raise: they cannot wait for the next key.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
