@@ -44,6 +44,9 @@ namespace {
 // Only the title screen's prompt uses row 25, so a window of 24 rows can show every screen: it
 // hides row 25 while that row is blank, and row 1 (the top edge of the title's frame) while not.
 constexpr int kLeastRows = kScreenRows - 1;
+// No description has a longer name: it would not fit a file's name. The library's answer to one
+// would blame a missing database.
+constexpr std::size_t kLongestTerminalType = 255;
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
   // (char*)-1 is tigetstr's own answer for a name that is no string capability.
@@ -146,14 +149,20 @@ bool CursesFace::start(std::string& error) {
     error = "the terminal type is not set (TERM is empty)";
     return false;
   }
+  if (type.size() > kLongestTerminalType) {
+    error =
+        "the terminal type in TERM (" + std::to_string(type.size()) + " characters) is not known";
+    return false;
+  }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
   const bool known = loadTerminalDescription(type);
   const bool placesCursor = known && !capability("cup").empty() && !capability("clear").empty();
   if (!placesCursor) {
+    // The library keeps a description even of a type it refuses (a hard-copy terminal).
+    unloadTerminalDescription();
     error = !known ? whyCursesCannotStart(type)
                    : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
-    if (known) unloadTerminalDescription();
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
