@@ -101,6 +101,7 @@ TEST(TerminalKeyboard, EscapeDelayFromTheEnvironmentTakesWholeMillisecondsOnly) 
       {"10001", std::nullopt},
       {"", std::nullopt},
       {"-5", std::nullopt},
+      {"-0", std::nullopt},
       {"+5", std::nullopt},
       {" 5", std::nullopt},
       {"5 ", std::nullopt},

@@ -39,6 +39,8 @@ timespec timespecOf(std::chrono::milliseconds delay) {
 }  // namespace
 
 std::optional<std::chrono::milliseconds> escapeDelayFrom(std::string_view text) {
+  // from_chars alone would take a minus sign: "-0" is no delay.
+  if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
