@@ -101,7 +101,7 @@ class CursesFace final : public ConsoleFace {
   bool coloursShown() const;
   void answerSignals();
   void takeInput();
-  void take(const std::vector<DecodedInput>& inputs);
+  bool answer(TerminalKeyboard::Read read);
   void waitForKeyboard();
   void suspend();
   void takeBackAfterStop(bool handedOver);
@@ -209,7 +209,7 @@ std::string CursesFace::nextKey(bool wait) {
   for (;;) {
     answerSignals();
     takeInput();
-    if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    if (!tooSmall_ && keyboard_.hasKey()) return keyboard_.takeKey();
     // Before blocking, and only then, the window's size is asked for: no SIGWINCH tells a change
     // without a controlling terminal, and the screen is painted for the size it has now.
     if (wait && windowSizeChanged()) {
@@ -220,14 +220,14 @@ std::string CursesFace::nextKey(bool wait) {
     // once, so a paste paints only where it stops.
     if (paintDue_) paint();
     // Nothing more waits: the keys refused since the last wait beep once.
-    if (keyboard_.queue().takeBeep()) ringBell();
+    if (keyboard_.takeBeep()) ringBell();
     if (!wait) return {};
     waitForKeyboard();
   }
 }
 
 void CursesFace::beep() {
-  if (started_) keyboard_.queue().noteRefusal();
+  if (started_) keyboard_.noteRefusal();
 }
 
 void CursesFace::close(std::string_view lastWords) {
@@ -262,41 +262,34 @@ void CursesFace::answerSignals() {
 }
 
 void CursesFace::takeInput() {
-  std::vector<DecodedInput> inputs;
-  const TerminalKeyboard::Read read = keyboard_.readWaiting(inputs);
-  take(inputs);
-  if (read == TerminalKeyboard::Read::ended) throw InputEnded{};
+  while (answer(keyboard_.readWaiting())) {
+  }
 }
 
-// Keys typed while the window is too small to show the screen are refused: the user could not
-// see what they would answer. Keys typed while it was shown wait in the queue.
-void CursesFace::take(const std::vector<DecodedInput>& inputs) {
-  for (const DecodedInput& input : inputs) {
-    switch (input.kind) {
-      case DecodedInput::Kind::key:
-        if (!tooSmall_) {
-          keyboard_.queue().push(input.key);
-        } else if (input.key == std::string(1, keys::kBreak)) {
-          throw BreakWhileHidden{};
-        } else {
-          keyboard_.queue().noteRefusal();
-        }
-        break;
-      case DecodedInput::Kind::suspend:
-        suspend();
-        break;
-    }
+// What the keyboard stopped at; true when it is to read on. Keys typed while the window is too
+// small to show the screen are refused by the keyboard (the user could not see what they would
+// answer), Ctrl+C among them ending the run; keys typed while it was shown wait in the queue.
+bool CursesFace::answer(TerminalKeyboard::Read read) {
+  switch (read) {
+    case TerminalKeyboard::Read::suspend:
+      suspend();
+      return true;
+    case TerminalKeyboard::Read::breakWhileHidden:
+      throw BreakWhileHidden{};
+    case TerminalKeyboard::Read::ended:
+      throw InputEnded{};
+    case TerminalKeyboard::Read::some:
+    case TerminalKeyboard::Read::none:
+      break;
   }
+  return false;
 }
 
 void CursesFace::waitForKeyboard() {
   switch (keyboard_.waitForInput()) {
-    case TerminalKeyboard::Wait::timedOut: {
-      std::vector<DecodedInput> inputs;
-      keyboard_.expire(inputs);
-      take(inputs);
+    case TerminalKeyboard::Wait::timedOut:
+      if (answer(keyboard_.expire())) takeInput();
       break;
-    }
     case TerminalKeyboard::Wait::ended:
       throw InputEnded{};
     case TerminalKeyboard::Wait::input:
