@@ -17,7 +17,7 @@ const std::string kProgram = NOCTILUMEN_BINARY;
 
 // A folder of terminal descriptions holding one hard-copy printer, compiled by tic.
 std::string descriptionsWithAPrinter() {
-  const std::string folder = ::testing::TempDir() + "noctilumen-refused-terminfo";
+  std::string folder = ::testing::TempDir() + "noctilumen-refused-terminfo";
   const std::string source = folder + ".src";
   std::ofstream(source) << "printer|a hard-copy terminal,\n\thc, os, cols#132,\n"
                            "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n,\n";

@@ -63,6 +63,22 @@ class NonBlocking {
   int found_;
 };
 
+// All of `bytes`, as far as the terminal takes them within `time`; false when it did not.
+bool writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds time) {
+  const Clock::time_point deadline = Clock::now() + time;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && wouldBlock(errno)) {
+      if (!waitUntilWritable(fd, deadline)) return false;
+    } else if (written == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TerminalOutput::write(std::string_view bytes) {
@@ -77,7 +93,10 @@ bool TerminalOutput::write(std::string_view bytes) {
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && wouldBlock(errno)) {
-      if (!waitUntilWritable(fd_)) stalled_ = true;
+      if (!waitUntilWritable(fd_)) {
+        stalled_ = true;
+        return false;
+      }
     } else if (written == 0 || errno != EINTR) {
       return false;  // the terminal is gone: nothing more to say to it
     }
@@ -88,29 +107,14 @@ bool TerminalOutput::write(std::string_view bytes) {
 void TerminalOutput::writeLastPaint(std::string_view bytes) {
   if (stalled_) return;
   const NonBlocking nonBlocking(fd_);
-  stalled_ = !writeWithin(bytes, kHandBackDeadline);
+  stalled_ = !writeWithin(fd_, bytes, kHandBackDeadline);
 }
 
-void TerminalOutput::handBack(std::string_view bytes) {
+void TerminalOutput::handBack(std::string_view bytes) const {
   const NonBlocking nonBlocking(fd_);
   // Unread, the screen is of no use any more; dropped, it cannot leave a character half sent.
   if (stalled_) tcflush(fd_, TCOFLUSH);
-  writeWithin(bytes, kHandBackDeadline);
-}
-
-bool TerminalOutput::writeWithin(std::string_view bytes, std::chrono::milliseconds time) {
-  const Clock::time_point deadline = Clock::now() + time;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && wouldBlock(errno)) {
-      if (!waitUntilWritable(fd_, deadline)) return false;
-    } else if (written == 0 || errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
+  writeWithin(fd_, bytes, kHandBackDeadline);
 }
 
 }  // namespace noctilumen

@@ -5,7 +5,6 @@
 // ends within a second whatever the terminal does.
 #pragma once
 
-#include <chrono>
 #include <string_view>
 
 namespace noctilumen {
@@ -22,14 +21,12 @@ class TerminalOutput {
   // The bytes that hand the terminal back, as far as the terminal takes them before a deadline.
   // Where the terminal did not take everything before, the bytes it has not read yet are
   // dropped first, a character cut short among them, so that the hand-back itself finds room.
-  void handBack(std::string_view bytes);
+  void handBack(std::string_view bytes) const;
   // A write was given up half-way: the terminal holds part of it, and the painter is wrong
   // about what it shows.
   bool stalled() const { return stalled_; }
 
  private:
-  bool writeWithin(std::string_view bytes, std::chrono::milliseconds time);
-
   int fd_;
   bool stalled_ = false;  // a write was given up: the terminal holds part of it, unread
 };
