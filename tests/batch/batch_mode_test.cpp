@@ -116,6 +116,25 @@ TEST(Batch, EachEndingHasItsStatusAndItsLastScreen) {
   }
 }
 
+// Spread eight times by 10, the sky is a hundred million times its size: the search still
+// shows Vega ('@', magnitude 0.03) in the middle, row 12, column 40, alone in the window.
+TEST(Batch, AStarFoundInAFarSpreadSkyIsShownInTheMiddle) {
+  std::string keys = "xyz";
+  for (int i = 0; i < 8; ++i) keys += "6\r10\r ";
+  const BatchRun run = runBatch(keys + "1\rvega\r");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            screenOf({{12, std::string(39, ' ') + "@"}, {24, "Press any key to continue"}}));
+}
+
+// 70 letters after the 26 columns of the question wrap onto row 24 and scroll up with Enter.
+TEST(Batch, AFailedSearchAfterAWrappedEntrySaysSoOnARowOfItsOwn) {
+  const BatchRun run = runBatch("xyz1\r" + std::string(70, 'x') + "\r");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, screenOf({{22, "Unable to locate the star as named."},
+                               {23, "Enter the name of a Star?"}}));
+}
+
 TEST(Batch, CtrlCInAQuestionLeavesTheBreakOnTheScreen) {
   const BatchRun run = runBatch("xyz1\rsir\x03");
   EXPECT_EQ(run.status, 130);

@@ -1,7 +1,8 @@
-// However the run ends, the terminal is handed back in the modes it had and the program ends as
-// its parent expects: after every signal whose default ends a process (death by that signal),
-// after a crash, after Ctrl+C at a line with the screen shown or the window too small, and when
-// the terminal closes under the program. A hang-up ignored at the start (nohup) stays ignored.
+// However the run ends, the terminal is handed back in the modes it had, with the shell's own
+// lines shown again, and the program ends as its parent expects: after every signal whose
+// default ends a process (death by that signal), after a crash (also after a suspension and
+// fg), after Ctrl+C at a line with the screen shown or the window too small, and when the
+// terminal closes under the program. A hang-up ignored at the start (nohup) stays ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -33,20 +34,46 @@ std::string nameOf(const SignalCase& c) {
 }
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << nameOf(c); }
 
-// A hang-up is the terminal going; a sanitizer build reports the faults it watches and exits 1.
-Ending endingAfter(int signal) {
-  if (signal == SIGHUP) return Ending::exited(1);
+// Whether a sanitizer build reports `signal` itself (and exits 1), after the terminal is back.
+bool sanitizerReports(int signal) {
 #ifdef NOCTILUMEN_SANITIZED
-  if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE) return Ending::exited(1);
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE;
+#else
+  (void)signal;
+  return false;
 #endif
+}
+
+// A hang-up is the terminal going.
+Ending endingAfter(int signal) {
+  if (signal == SIGHUP || sanitizerReports(signal)) return Ending::exited(1);
   return Ending::killedBy(signal);
+}
+
+// The shell's line before the run. It is on the shell's screen, which leaving the alternate
+// screen brings back: erasing the program's screen alone would leave it blank.
+const std::string kShellLineBefore = "$ noctilumen";
+const SessionOptions kAfterAShellLine{.shellTextBefore = kShellLineBefore + "\n"};
+
+// The shell's screen as the run found it, and the shell going on right below its line. A
+// sanitizer's report comes first and may scroll the line off the screen, into the shell's
+// screen's history (a program's alternate screen keeps none).
+void expectTheShellsScreenBack(const TmuxSession& session, bool reportFirst) {
+  if (reportFirst) {
+    EXPECT_TRUE(session.waitForText(kShellLineBefore)) << session.dump();
+    return;
+  }
+  const std::vector<std::string> rows = session.screen();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], kShellLineBefore) << session.dump();
+  EXPECT_EQ(rows[1], kShellLine) << session.dump();
 }
 
 class EndedBySignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, HandsTheTerminalBackThenEndsByIt) {
   const SignalCase& c = GetParam();
-  TmuxSession session;
+  TmuxSession session(kAfterAShellLine);
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   if (c.waiting == Waiting::inALine) {
     session.typeText("xxx1");
@@ -59,6 +86,7 @@ TEST_P(EndedBySignal, HandsTheTerminalBackThenEndsByIt) {
   // The program's screen went away with the alternate screen.
   EXPECT_FALSE(showsText(session.styledScreen(), kTitle)) << session.dump();
   EXPECT_FALSE(showsText(session.styledScreen(), kMenuStart)) << session.dump();
+  expectTheShellsScreenBack(session, sanitizerReports(c.signal));
 }
 
 std::vector<SignalCase> signalCases() {
@@ -86,7 +114,7 @@ void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
 class BreakAtALine : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(BreakAtALine, EndsTheRunLeavingBreakShownOnce) {
-  TmuxSession session;
+  TmuxSession session(kAfterAShellLine);
   ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
   session.typeText("xxx1");
   ASSERT_TRUE(session.waitForRow(19, kActionQuestion + " 1")) << session.dump();
@@ -100,12 +128,36 @@ TEST_P(BreakAtALine, EndsTheRunLeavingBreakShownOnce) {
   EXPECT_EQ(session.waitForEnding(), Ending::exited(130));
   EXPECT_EQ(lastWordsProblem(session.screen(), "*Break*"), "") << session.dump();
   EXPECT_EQ(session.modesAfter(), session.modesBefore());
+  // The words come below the shell's line, on the shell's screen.
+  const std::vector<std::string> rows = session.screen();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], kShellLineBefore) << session.dump();
+  EXPECT_EQ(rows[1], "*Break*") << session.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BreakAtALine,
                          testing::Values(BreakCase{"shown", false},
                                          BreakCase{"inATooSmallWindow", true}),
                          [](const auto& info) { return std::string{info.param.name}; });
+
+// A crash after a suspension and fg: the terminal taken back from the shell is handed back as
+// at any crash.
+TEST(TerminalHandback, ACrashAfterASuspensionAndFgStillRestoresTheTerminal) {
+  TmuxSession session({.jobControl = true, .shellTextBefore = kShellLineBefore + "\n"});
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  const int pid = session.programPid();
+  ASSERT_GT(pid, 0);
+  session.sendKeys({"C-z"});
+  ASSERT_TRUE(waitUntil([&] { return processState(pid) == 'T'; })) << session.dump();
+  session.resumeJob();
+  ASSERT_TRUE(session.waitForScreen(showsTitleScreen)) << session.dump();
+  session.signalProgram(SIGSEGV);
+  EXPECT_EQ(session.waitForEnding(), endingAfter(SIGSEGV));
+  EXPECT_FALSE(session.modesBefore().empty());
+  EXPECT_EQ(session.modesAfter(), session.modesBefore());
+  EXPECT_FALSE(showsText(session.styledScreen(), kTitle)) << session.dump();
+  expectTheShellsScreenBack(session, sanitizerReports(SIGSEGV));
+}
 
 // However tmux closes the terminal (the session, its only window, or the whole server), the
 // hang-up comes with the terminal gone, and a second one may follow from tmux itself: the run

@@ -179,6 +179,7 @@ void TmuxSession::writeWrapper(const SessionOptions& options) const {
           << (options.hangUpIgnored ? "trap '' HUP\n" : "trap : HUP\n") << "ulimit -c 0\n"
           << "cd " << shellQuoted(directory_) << " || exit 1\n"
           << "stty -g > modes-before\n"
+          << "printf '%s' " << shellQuoted(options.shellTextBefore) << "\n"
           << shellQuoted(NOCTILUMEN_RECORDER) << (options.jobControl ? " --follow-stops " : " ")
           << shellQuoted(NOCTILUMEN_BINARY) << "\n"
           << "status=$?\n";

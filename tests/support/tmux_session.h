@@ -32,6 +32,8 @@ struct SessionOptions {
   // The pane runs an interactive shell (bash, prompt "$ ") instead of the wrapper; the test
   // starts the program by typing its command line (`kProgramCommand`). No ending is recorded.
   bool interactiveShell = false;
+  // Bytes the wrapper writes before it starts the program, as a shell's own lines before it.
+  std::string shellTextBefore{};
 };
 
 inline const std::string kProgramCommand = NOCTILUMEN_BINARY;
