@@ -277,14 +277,10 @@ TEST(TerminalKeyboard, FloodsOfBytesThatEndTwoKeysKeepTheQueueWithinItsLimit) {
       ASSERT_LE(keyboard.queue().size(), KeyQueue::kLimit);
       fullest = std::max(fullest, keyboard.queue().size());
       ASSERT_FALSE(keyboard.queue().empty()) << "after " << keys << " keys";
-      while (!keyboard.queue().empty()) {
-        keyboard.queue().pop();
-        ++keys;
-      }
+      keys += takeAll(keyboard).size();
     }
-    std::vector<DecodedInput> last;
-    keyboard.expire(last);
-    EXPECT_EQ(keys + last.size(), kUnits * flood.keysPerUnit);
+    keyboard.expire();
+    EXPECT_EQ(keys + takeAll(keyboard).size(), kUnits * flood.keysPerUnit);
     EXPECT_GE(fullest, KeyQueue::kLimit - KeyQueue::kMostKeysPerByte);
   }
 }

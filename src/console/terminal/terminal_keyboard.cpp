@@ -65,7 +65,10 @@ TerminalKeyboard::Read TerminalKeyboard::readWaiting() {
     // between them however long the flood.
     if (refusing_ && outcome == Read::some) return outcome;
     const std::size_t room =
-        refusing_ ? bytes.size() : std::min(bytes.size(), queue_.bytesToRead(decoded_.size()));
+        refusing_
+            ? bytes.size()
+            : std::min(bytes.size(), outcome == Read::some ? queue_.roomFor(decoded_.size())
+                                                           : queue_.bytesToRead(decoded_.size()));
     if (room == 0) return outcome;  // the rest waits in the terminal until keys are taken
     const Ready ready = pollNow(fd_);
     if (ready == Ready::ended) return Read::ended;
