@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "bench/least_paint.h"
-#include "bench/terminal_session.h"
-#include "tests/support/last_screen.h"
+#include "support/last_screen.h"
+#include "support/terminal_session.h"
 
 namespace noctilumen::bench {
 namespace {
+
+using terminal::TerminalSession;
 
 constexpr std::string_view kTurn = " 8\r1\r";  // menu, turn left, by 1 degree
 
@@ -95,7 +97,7 @@ void type(TerminalSession& session, std::string_view keys) {
 
 // Notes a step whose screen in the terminal differs from the model's.
 bool showsModel(TerminalSession& session, const TextScreen& screen, std::string_view what) {
-  const std::string difference = session.terminal().differenceFrom(screen);
+  const std::string difference = session.differenceFrom(screen);
   if (difference.empty()) return true;
   std::printf("- **%.*s: the terminal does not show the model's screen** (%s)\n",
               static_cast<int>(what.size()), what.data(), difference.c_str());

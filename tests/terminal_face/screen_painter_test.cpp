@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "bench/emulated_terminal.h"
 #include "console/terminal/paint_strings.h"
+#include "support/model_screen.h"
 #include "terminal_face/terminal_type.h"
 
 namespace noctilumen {
@@ -169,10 +169,10 @@ TextScreen randomScreen(std::mt19937& random) {
 
 TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
   std::mt19937 random{20261220};
-  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal::EmulatedTerminal terminal;
   TextScreen screen = randomScreen(random);
   terminal.feed(painter.repaint(shownOf(screen)));
-  ASSERT_EQ(terminal.differenceFrom(screen), "");
+  ASSERT_EQ(terminal::differences(screen, terminal), "");
   for (int step = 0; step < 300; ++step) {
     TextScreen next = randomScreen(random);
     if (step % 3 == 0) {  // a small change, like a typed character or a redrawn star
@@ -182,7 +182,7 @@ TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
       next.putCharacter(static_cast<std::uint8_t>(33 + step % 90));
     }
     terminal.feed(painter.paint(shownOf(next)));
-    ASSERT_EQ(terminal.differenceFrom(next), "") << "at step " << step;
+    ASSERT_EQ(terminal::differences(next, terminal), "") << "at step " << step;
     screen = next;
   }
 }
@@ -190,14 +190,14 @@ TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
 TEST_F(ScreenPainterTest, ARepaintAfterForgettingDrawsEveryCell) {
   std::mt19937 random{7};
   const TextScreen screen = randomScreen(random);
-  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal::EmulatedTerminal terminal;
   terminal.feed(painter.paint(shownOf(screen)));
   // Someone else writes over the terminal and leaves the cursor and the pen anywhere; the
   // painter is told it no longer knows it.
   terminal.feed("\x1B[13;40H\x1B[7;31;43mgarbage\x1B[?25h");
   painter.forget();
   terminal.feed(painter.paint(shownOf(screen)));
-  EXPECT_EQ(terminal.differenceFrom(screen), "");
+  EXPECT_EQ(terminal::differences(screen, terminal), "");
 }
 
 }  // namespace
