@@ -77,6 +77,7 @@ void setSize(int fd, int rows, int columns) {
   dup2(slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
   if (slave > STDERR_FILENO) close(slave);
+  if (options.nonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
   if (!options.inputFile.empty()) {
     const int input = open(options.inputFile.c_str(), O_RDONLY);
     dup2(input, STDIN_FILENO);
@@ -248,10 +249,13 @@ void EmulatedTerminal::signal(int signal) {
 std::string EmulatedTerminal::readFor(std::chrono::milliseconds wait) {
   sendDue();
   std::string bytes;
-  // With bytes due that the pseudo-terminal could not take, it is also watched for room.
+  // With bytes due that the pseudo-terminal could not take, it is also watched for room; while
+  // the terminal does not read, only for that.
   const bool due = !pending_.empty() && pending_.front().due <= std::chrono::steady_clock::now();
-  pollfd input{master_, static_cast<short>(due ? POLLIN | POLLOUT : POLLIN), 0};
-  if (poll(&input, 1, static_cast<int>(wait.count())) > 0 && (input.revents & POLLIN)) {
+  const auto events = static_cast<short>((reading_ ? POLLIN : 0) | (due ? POLLOUT : 0));
+  pollfd input{master_, events, 0};
+  if (poll(&input, events != 0 ? 1 : 0, static_cast<int>(wait.count())) > 0 &&
+      (input.revents & POLLIN)) {
     char buffer[65536];
     const ssize_t count = read(master_, buffer, sizeof buffer);
     if (count > 0) bytes.assign(buffer, static_cast<std::size_t>(count));

@@ -1,6 +1,7 @@
 // Signal notes for the terminal face, the terminal restore on a crash, and the ending.
 #include "console/terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +13,21 @@
 namespace noctilumen {
 namespace {
 
-// Signals whose default action ends the process and that may come from outside at any time.
-constexpr std::array kTerminationSignals = {SIGINT,  SIGTERM,   SIGQUIT, SIGUSR1,  SIGUSR2,
-                                            SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE,  SIGXCPU,
-                                            SIGXFSZ, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+// Signals whose default action ends the process and that may come from outside at any time;
+// the last three are not in every system (SIGPOLL is XSI, the others Linux's).
+constexpr std::array kTerminationSignals = {
+    SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Signals the program's own fault may raise: they cannot wait for the next key.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
@@ -74,13 +86,27 @@ std::size_t crashIndex(int signal) {
                                   kCrashSignals.begin());
 }
 
+// Without waiting on a terminal that does not read (every call here is async-signal-safe):
+// where the restore does not fit, what the terminal has not read of the program's screen is
+// dropped to make room for it.
+void writeCrashBytes() {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  const auto whole = static_cast<ssize_t>(crashByteCount);
+  if (write(STDOUT_FILENO, crashBytes, crashByteCount) != whole) {
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    const ssize_t ignored = write(STDOUT_FILENO, crashBytes, crashByteCount);
+    (void)ignored;
+  }
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
 // Runs with the default action already back (SA_RESETHAND). A handler found at the start (a
 // sanitizer's) is given the crash next, to report it; otherwise the signal raised again is
 // delivered when this returns.
 void restoreTerminalAndCrash(int signal, siginfo_t* info, void* context) {
   if (crashRestoreSet) {
-    ssize_t ignored = write(STDOUT_FILENO, crashBytes, crashByteCount);
-    (void)ignored;
+    writeCrashBytes();
     tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
   }
   const struct sigaction& previous = previousCrash[crashIndex(signal)];
@@ -171,6 +197,8 @@ bool anySignalNoted() {
   return terminationSignal || hangUp || suspendRequest || continued || resize;
 }
 
+bool endingSignalNoted() { return terminationSignal != 0 || hangUp != 0; }
+
 sigset_t blockNotedSignals() {
   std::vector<int> signals = notedEndingSignals();
   signals.insert(signals.end(), {SIGTSTP, SIGCONT, SIGWINCH});
@@ -191,7 +219,9 @@ void stopProcess() {
   sigaddset(&stop, SIGTSTP);
   sigset_t previous;
   sigprocmask(SIG_UNBLOCK, &stop, &previous);
-  raise(SIGTSTP);
+  // To the whole process group, as the terminal's suspend character sends it: a parent in the
+  // same job (a wrapper script, `time`) stops too, and its shell sees the job stopped.
+  kill(0, SIGTSTP);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
 }
