@@ -17,6 +17,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -226,8 +227,12 @@ struct Figure {
   std::string what;
   std::string program;
   std::string limit;
-  double ratio;
+  double ratio;  // not a number where either side could not be measured
 };
+
+double ratioOf(double own, double limit) {
+  return own >= 0 && limit > 0 ? own / limit : std::nan("");
+}
 
 std::string format(const char* pattern, double value) {
   std::array<char, 64> text{};
@@ -301,7 +306,8 @@ void measureStart(const Options& options, const Programs& programs, std::vector<
   figures.push_back({"processor time from exec to the first wait (median of " +
                          std::to_string(options.runs) + ")",
                      format("%.2f ms", own),
-                     format("%.2f ms", limit) + "; less " + format("%.2f ms", less), own / limit});
+                     format("%.2f ms", limit) + "; less " + format("%.2f ms", less),
+                     ratioOf(own, limit)});
 }
 
 long long startInstructions(const std::vector<std::string>& program) {
@@ -318,7 +324,7 @@ void measureStartInstructions(const Programs& programs, std::vector<Figure>& fig
                      instructionsText(limit) + "; less " + instructionsText(less) + " (" +
                          format("%.2fx", static_cast<double>(own) / static_cast<double>(less)) +
                          " less)",
-                     static_cast<double>(own) / static_cast<double>(limit)});
+                     ratioOf(static_cast<double>(own), static_cast<double>(limit))});
 }
 
 // The instructions of typing `key` once `before` has been typed, the echo seen.
@@ -347,7 +353,7 @@ void measureEcho(const Options& options, std::vector<Figure>& figures) {
   const long long limit = echoInstructions({NOCTILUMEN_ECHO_LIMIT}, "", "8", false);
   figures.push_back({"instructions of one echoed key (\"8\" at the menu)", instructionsText(own),
                      instructionsText(limit) + " (echo program)",
-                     static_cast<double>(own) / static_cast<double>(limit)});
+                     ratioOf(static_cast<double>(own), static_cast<double>(limit))});
 }
 
 // What a paste of `pasted` turns costs from the first view, per command, as `count` reads it
@@ -440,20 +446,23 @@ void measurePaste(const Options& options, const Screens& screens, std::vector<Fi
   const std::string pastes = " (" + std::to_string(n) + " pasted)";
   figures.push_back({"processor time of one pasted 1-degree turn" + pastes,
                      format("%.2f us", ownTime), format("%.3f us", limitTime),
-                     ownTime / limitTime});
+                     ratioOf(ownTime, limitTime)});
   if (options.staticBinary != nullptr) {
     const double staticTime = pastedCost({options.staticBinary}, kToFirstView, n, cpu) / 1e3;
     figures.push_back({"the static build, one pasted 1-degree turn", format("%.2f us", staticTime),
-                       format("%.2f us (the default build)", ownTime), staticTime / ownTime});
+                       format("%.2f us (the default build)", ownTime),
+                       ratioOf(staticTime, ownTime)});
   }
   const double ownCalls = pastedSystemCalls([&own](int) { return own; }, kToFirstView, n);
   const double limitCalls = pastedSystemCalls(limitFor, "", n);
   figures.push_back({"system calls of one pasted 1-degree turn (strace -c)",
-                     format("%.2f", ownCalls), format("%.3f", limitCalls), ownCalls / limitCalls});
+                     format("%.2f", ownCalls), format("%.3f", limitCalls),
+                     ratioOf(ownCalls, limitCalls)});
   const double ownInstructions = pastedInstructions(own, kToFirstView, n);
   const double limitInstructions = pastedInstructions(limit, "", n);
   figures.push_back({"instructions of one pasted 1-degree turn", instructionsText(ownInstructions),
-                     instructionsText(limitInstructions), ownInstructions / limitInstructions});
+                     instructionsText(limitInstructions),
+                     ratioOf(ownInstructions, limitInstructions)});
 }
 
 // The title as the model holds it: the screen of the program's first wait.
@@ -472,14 +481,15 @@ TextScreen titleScreen() {
 }
 
 void measureTitle(const Screens& screens, std::vector<Figure>& figures) {
-  if (!setUpTerminalType(kTerm)) return;
-  const StringCosts costs = readStringCosts(screens.lineFeedMovesDown);
-  const int least =
-      leastRepaint(costs, TerminalState{}, shownOf(titleScreen())).bytes + costs.smcup;
+  int least = -1;
+  if (setUpTerminalType(kTerm)) {
+    const StringCosts costs = readStringCosts(screens.lineFeedMovesDown);
+    least = leastRepaint(costs, TerminalState{}, shownOf(titleScreen())).bytes + costs.smcup;
+  }
   figures.push_back({"the title's bytes, xterm-256color, C.UTF-8",
                      std::to_string(screens.first.size()),
                      std::to_string(least) + " (the least, bench/least_paint.cpp)",
-                     static_cast<double>(screens.first.size()) / least});
+                     ratioOf(static_cast<double>(screens.first.size()), least)});
 }
 
 // Seconds from the start of `program` to the end of its output, read from a pipe; the output in
@@ -536,7 +546,7 @@ void measureBatch(const Options& options, std::vector<Figure>& figures) {
                          format("%.1f MB", static_cast<double>(screens.size()) / 1e6) + ")",
                      format("%.0f k screens/s", ownRate / 1e3),
                      format("%.0f k screens/s (cat of the same text)", catRate / 1e3),
-                     catRate / ownRate});
+                     ratioOf(catRate, ownRate)});
 }
 
 Options readOptions(int argc, char** argv) {
@@ -556,12 +566,18 @@ Options readOptions(int argc, char** argv) {
   return options;
 }
 
-void printFigures(const std::vector<Figure>& figures) {
+// False when a figure could not be measured.
+bool printFigures(const std::vector<Figure>& figures) {
   std::printf("| figure | Noctilumen | limit | ratio |\n|---|---:|---:|---:|\n");
+  bool measured = true;
   for (const Figure& figure : figures) {
-    std::printf("| %s | %s | %s | %.2f |\n", figure.what.c_str(), figure.program.c_str(),
-                figure.limit.c_str(), figure.ratio);
+    const std::string ratio =
+        std::isnan(figure.ratio) ? "not measured" : format("%.2f", figure.ratio);
+    measured = measured && !std::isnan(figure.ratio);
+    std::printf("| %s | %s | %s | %s |\n", figure.what.c_str(), figure.program.c_str(),
+                figure.limit.c_str(), ratio.c_str());
   }
+  return measured;
 }
 
 }  // namespace
@@ -587,6 +603,5 @@ int main(int argc, char** argv) {
   measureTitle(screens, figures);
   measureBatch(options, figures);
   std::remove(lessFile.c_str());
-  printFigures(figures);
-  return 0;
+  return printFigures(figures) ? 0 : 1;
 }
