@@ -37,9 +37,8 @@ void redrawSky(ProgramState& state) {
   for (state.currentStar = 1.0f; state.currentStar <= state.starCount;
        state.currentStar = state.currentStar + 1.0f, ++star) {  // NOLINT(cert-flp30-c)
     PositionVector& position = state.catalogue.position[star];
-    const TransformedPosition v = star == placed
-                                      ? state.placedPosition
-                                      : transformPosition(state.viewTransform, position);
+    const TransformedPosition v =
+        star == placed ? state.placedPosition : transformPosition(state.viewTransform, position);
     const float magnitude = state.catalogue.magnitude[star];
     const PlotResult plotted = plotStar(console, magnitude, v.x, v.y, v.z);
     if (labelled && plotted.inWindow && !(magnitude > state.magnitudeLimit)) {
