@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "bench/least_paint.h"
+#include "bench/limits/callgrind_run.h"
+#include "bench/limits/pty_program.h"
 #include "console/headless_face.h"
 #include "shell/main_cycle.h"
 
@@ -39,15 +41,12 @@ namespace noctilumen::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char* kTerm = "xterm-256color";
 constexpr const char* kLess = "/usr/bin/less";
-constexpr unsigned short kRows = 25;
-constexpr unsigned short kColumns = 80;
-constexpr int kQuietMilliseconds = 30;
 constexpr auto kGiveUp = std::chrono::seconds(120);
 // From the first view: the menu, "8" and Enter (turn left), "1" and Enter, and the prompt.
 constexpr std::string_view kTurnCycle = " 8\r1\r";
 constexpr std::string_view kToFirstView = "  ";
+constexpr int kPasteRounds = 7;
 
 struct Options {
   int runs = 100;
@@ -61,167 +60,6 @@ std::string repeated(std::string_view text, int times) {
   for (int i = 0; i < times; ++i) all += text;
   return all;
 }
-
-// One field of a /proc file of the process: the first number after `key`, or the first number.
-long long procNumber(pid_t pid, const char* file, const char* key = nullptr) {
-  std::ifstream in{"/proc/" + std::to_string(pid) + "/" + file};
-  std::string word;
-  if (key != nullptr) {
-    while (in >> word && word != key) {
-    }
-  }
-  long long number = -1;
-  in >> number;
-  return number;
-}
-
-long long processorNanoseconds(pid_t pid) { return procNumber(pid, "schedstat"); }
-// Every byte the process has read, its keys among them.
-long long bytesRead(pid_t pid) { return procNumber(pid, "io", "rchar:"); }
-
-bool isTerminal(pid_t pid, unsigned long fd) {
-  std::array<char, 64> target{};
-  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-  const ssize_t size = readlink(link.c_str(), target.data(), target.size() - 1);
-  const std::string_view name{target.data(), size > 0 ? static_cast<std::size_t>(size) : 0};
-  return name.starts_with("/dev/pts/") || name == "/dev/tty";
-}
-
-// Blocked in a read of a terminal or in one of the calls that wait on one: /proc/<pid>/syscall
-// names the call a blocked process is in, and says "running" otherwise.
-bool waitingForKey(pid_t pid) {
-  std::ifstream file{"/proc/" + std::to_string(pid) + "/syscall"};
-  long call = -1;
-  unsigned long firstArgument = 0;
-  if (!(file >> call >> std::hex >> firstArgument)) return false;
-  if (call == SYS_read) return isTerminal(pid, firstArgument);
-  return call == SYS_poll || call == SYS_ppoll || call == SYS_select || call == SYS_pselect6;
-}
-
-// A program in an 80 by 25 pseudo-terminal of its own, TERM=xterm-256color, LC_ALL=C.UTF-8.
-class PtyProgram {
- public:
-  explicit PtyProgram(const std::vector<std::string>& arguments) {
-    winsize size{kRows, kColumns, 0, 0};
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      std::vector<char*> argv;
-      for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      setenv("TERM", kTerm, 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      setenv("LESSHISTFILE", "-", 1);
-      unsetenv("LESS");
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~PtyProgram() {
-    kill(pid_, SIGTERM);
-    const auto end = Clock::now() + kGiveUp;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0 && Clock::now() < end) readSome(10);
-    close(master_);
-  }
-  PtyProgram(const PtyProgram&) = delete;
-  PtyProgram& operator=(const PtyProgram&) = delete;
-
-  pid_t pid() const { return pid_; }
-  int master() const { return master_; }
-  // All the program has written so far that has not been taken.
-  std::string takeOutput() { return std::exchange(output_, {}); }
-
-  // Until the process waits for a key with `keysRead` of its input read (when not negative),
-  // having written something (when `written`), and the terminal has been quiet since.
-  bool settle(bool written, long long keysRead = -1) {
-    const auto end = Clock::now() + kGiveUp;
-    while (Clock::now() < end) {
-      readSome(0);
-      const bool read = keysRead < 0 || bytesRead(pid_) - rcharAtMark_ >= keysRead;
-      if (read && (!written || !output_.empty()) && waitingForKey(pid_)) {
-        while (readSome(kQuietMilliseconds)) {
-        }
-        if (waitingForKey(pid_)) return true;
-      }
-    }
-    std::fprintf(stderr, "limits_bench: %d was not seen waiting for a key\n", pid_);
-    return false;
-  }
-  // Counts the keys read from here on.
-  void markKeys() { rcharAtMark_ = bytesRead(pid_); }
-  // Typed at once; what the program writes meanwhile is read, so that neither side blocks.
-  void type(std::string_view keys) {
-    while (!keys.empty()) {
-      const ssize_t written = write(master_, keys.data(), keys.size());
-      if (written > 0) keys.remove_prefix(static_cast<std::size_t>(written));
-      if (written < 0 && errno != EAGAIN) return;
-      readSome(written > 0 ? 0 : 1);
-    }
-  }
-
- private:
-  bool readSome(int timeoutMilliseconds) {
-    pollfd ready{master_, POLLIN, 0};
-    if (poll(&ready, 1, timeoutMilliseconds) <= 0) return false;
-    std::array<char, 65536> buffer{};
-    const ssize_t got = read(master_, buffer.data(), buffer.size());
-    if (got <= 0) return false;
-    output_.append(buffer.data(), static_cast<std::size_t>(got));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  long long rcharAtMark_ = 0;
-  std::string output_;
-};
-
-std::vector<std::string> joined(std::vector<std::string> front, std::vector<std::string> back) {
-  front.insert(front.end(), back.begin(), back.end());
-  return front;
-}
-
-// The instructions of each stretch between two waits, under callgrind: a dump at a wait
-// closes a stretch (callgrind_control -d), and the count starts again from zero.
-class Callgrind {
- public:
-  explicit Callgrind(const std::vector<std::string>& program)
-      : file_{"/tmp/limits_bench." + std::to_string(getpid()) + ".callgrind"},
-        session_{std::in_place, joined({"/usr/bin/valgrind", "--tool=callgrind", "--dump-instr=no",
-                                        "--callgrind-out-file=" + file_},
-                                       program)} {}
-  // The process ended first: it writes the last part as it ends.
-  ~Callgrind() {
-    session_.reset();
-    std::remove(file_.c_str());
-    for (int part = 1; part <= parts_; ++part)
-      std::remove((file_ + "." + std::to_string(part)).c_str());
-  }
-  Callgrind(const Callgrind&) = delete;
-  Callgrind& operator=(const Callgrind&) = delete;
-
-  PtyProgram& session() { return *session_; }
-  // The instructions since the last dump, the process waiting.
-  long long dump() {
-    const std::string command =
-        "callgrind_control -d " + std::to_string(session_->pid()) + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return -1;
-    ++parts_;
-    std::ifstream in{file_ + "." + std::to_string(parts_)};
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.starts_with("summary: ")) return std::atoll(line.c_str() + 9);
-    }
-    return -1;
-  }
-
- private:
-  std::string file_;
-  std::optional<PtyProgram> session_;
-  int parts_ = 0;
-};
 
 struct Figure {
   std::string what;
@@ -251,6 +89,25 @@ double median(std::vector<double> values) {
   return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// `keys` typed at once, to the wait once they have all been read.
+bool typeAndSettle(PtyProgram& run, std::string_view keys) {
+  run.markKeys();
+  run.type(keys);
+  return run.settle(true, static_cast<long long>(keys.size()));
+}
+
+// From the start to the wait after `before`, typed at once. A limit program is given no keys
+// before: it writes nothing until its keys come, and the noctilumen run always has some.
+bool reach(PtyProgram& run, std::string_view before) {
+  if (!run.settle(!before.empty())) return false;
+  return before.empty() || typeAndSettle(run, before);
+}
+
+// `pasted` turns typed at once, to the wait after the last.
+bool pasteTurns(PtyProgram& run, int pasted) {
+  return typeAndSettle(run, repeated(kTurnCycle, pasted));
+}
+
 // The program's first screen and the bytes of the paste's last paint, from a run of its own.
 struct Screens {
   std::string first;
@@ -266,12 +123,9 @@ Screens screensOf(const Options& options) {
   termios modes{};
   tcgetattr(program.master(), &modes);
   screens.lineFeedMovesDown = (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
-  program.type(kToFirstView);
-  program.settle(true, 0);
+  typeAndSettle(program, kToFirstView);
   program.takeOutput();
-  program.markKeys();
-  program.type(repeated(kTurnCycle, options.pasted));
-  program.settle(true, static_cast<long long>(kTurnCycle.size()) * options.pasted);
+  pasteTurns(program, options.pasted);
   screens.last = program.takeOutput();
   return screens;
 }
@@ -282,14 +136,14 @@ struct Programs {
   std::vector<std::string> less;
 };
 
-// Processor time from the exec to the first wait, `runs` rounds of one start of each, every
-// other round in the reverse order.
+// Processor time from the exec to the first wait, in milliseconds: none if no wait was seen.
 std::vector<double> startTimes(const std::vector<std::string>& program) {
   PtyProgram run{program};
   if (!run.settle(true)) return {};
   return {static_cast<double>(processorNanoseconds(run.pid())) / 1e6};
 }
 
+// `runs` rounds of one start of each, every other round in the reverse order.
 void measureStart(const Options& options, const Programs& programs, std::vector<Figure>& figures) {
   std::array<const std::vector<std::string>*, 3> order{&programs.noctilumen, &programs.firstScreen,
                                                        &programs.less};
@@ -311,7 +165,7 @@ void measureStart(const Options& options, const Programs& programs, std::vector<
 }
 
 long long startInstructions(const std::vector<std::string>& program) {
-  Callgrind run{program};
+  CallgrindRun run{program};
   if (!run.session().settle(true)) return -1;
   return run.dump();
 }
@@ -329,65 +183,39 @@ void measureStartInstructions(const Programs& programs, std::vector<Figure>& fig
 
 // The instructions of typing `key` once `before` has been typed, the echo seen.
 long long echoInstructions(const std::vector<std::string>& program, std::string_view before,
-                           std::string_view key, bool startsWritten) {
-  Callgrind run{program};
-  PtyProgram& session = run.session();
-  if (!session.settle(startsWritten)) return -1;
-  for (char c : before) {
-    session.markKeys();
-    session.type(std::string_view{&c, 1});
-    if (!session.settle(true, 1)) return -1;
-  }
+                           std::string_view key) {
+  CallgrindRun run{program};
+  if (!reach(run.session(), before)) return -1;
   run.dump();
-  session.takeOutput();
-  session.markKeys();
-  session.type(key);
-  if (!session.settle(true, static_cast<long long>(key.size()))) return -1;
+  if (!typeAndSettle(run.session(), key)) return -1;
   return run.dump();
 }
 
 void measureEcho(const Options& options, std::vector<Figure>& figures) {
   // The menu's question after the first view: "8" is echoed in its line.
   const std::string toMenu = std::string{kToFirstView} + " ";
-  const long long own = echoInstructions({options.binary}, toMenu, "8", true);
-  const long long limit = echoInstructions({NOCTILUMEN_ECHO_LIMIT}, "", "8", false);
+  const long long own = echoInstructions({options.binary}, toMenu, "8");
+  const long long limit = echoInstructions({NOCTILUMEN_ECHO_LIMIT}, "", "8");
   figures.push_back({"instructions of one echoed key (\"8\" at the menu)", instructionsText(own),
                      instructionsText(limit) + " (echo program)",
                      ratioOf(static_cast<double>(own), static_cast<double>(limit))});
 }
 
-// What a paste of `pasted` turns costs from the first view, per command, as `count` reads it
-// from the settled process (before and after).
-double pastedCost(const std::vector<std::string>& program, std::string_view before, int pasted,
-                  const std::function<long long(PtyProgram&)>& count) {
+// The processor time of a paste of `pasted` turns after `before`, per turn, in microseconds.
+double pastedTime(const std::vector<std::string>& program, std::string_view before, int pasted) {
   PtyProgram run{program};
-  if (!run.settle(!before.empty())) return -1;
-  if (!before.empty()) {
-    run.markKeys();
-    run.type(before);
-    if (!run.settle(true, static_cast<long long>(before.size()))) return -1;
-  }
-  const long long start = count(run);
-  run.markKeys();
-  run.type(repeated(kTurnCycle, pasted));
-  if (!run.settle(true, static_cast<long long>(kTurnCycle.size()) * pasted)) return -1;
-  return static_cast<double>(count(run) - start) / pasted;
+  if (!reach(run, before)) return -1;
+  const long long start = processorNanoseconds(run.pid());
+  if (!pasteTurns(run, pasted)) return -1;
+  return static_cast<double>(processorNanoseconds(run.pid()) - start) / 1e3 / pasted;
 }
 
 double pastedInstructions(const std::vector<std::string>& program, std::string_view before,
                           int pasted) {
-  Callgrind run{program};
-  PtyProgram& session = run.session();
-  if (!session.settle(!before.empty())) return -1;
-  if (!before.empty()) {
-    session.markKeys();
-    session.type(before);
-    if (!session.settle(true, static_cast<long long>(before.size()))) return -1;
-  }
+  CallgrindRun run{program};
+  if (!reach(run.session(), before)) return -1;
   run.dump();
-  session.markKeys();
-  session.type(repeated(kTurnCycle, pasted));
-  if (!session.settle(true, static_cast<long long>(kTurnCycle.size()) * pasted)) return -1;
+  if (!pasteTurns(run.session(), pasted)) return -1;
   return static_cast<double>(run.dump()) / pasted;
 }
 
@@ -399,12 +227,7 @@ long long systemCalls(const ProgramFor& program, std::string_view before, int pa
   std::remove(file.c_str());
   {
     PtyProgram run{joined({"/usr/bin/strace", "-D", "-c", "-o", file}, program(pasted))};
-    if (!run.settle(!before.empty())) return -1;
-    run.markKeys();
-    run.type(before);
-    run.type(repeated(kTurnCycle, pasted));
-    const auto keys = static_cast<long long>(before.size() + kTurnCycle.size() * pasted);
-    if (!run.settle(!before.empty() || pasted > 0, keys)) return -1;
+    if (!reach(run, before) || (pasted > 0 && !pasteTurns(run, pasted))) return -1;
   }
   // The tracer writes its summary once the traced process has ended.
   const auto end = Clock::now() + kGiveUp;
@@ -440,15 +263,25 @@ void measurePaste(const Options& options, const Screens& screens, std::vector<Fi
                                     std::to_string(kTurnCycle.size() * pasted)};
   };
   const std::vector<std::string> limit = limitFor(n);
-  const auto cpu = [](PtyProgram& run) { return processorNanoseconds(run.pid()); };
-  const double ownTime = pastedCost(own, kToFirstView, n, cpu) / 1e3;
-  const double limitTime = pastedCost(limit, "", n, cpu) / 1e3;
-  const std::string pastes = " (" + std::to_string(n) + " pasted)";
-  figures.push_back({"processor time of one pasted 1-degree turn" + pastes,
+  // The times of the program, the limit and the static build, interleaved as the starts are.
+  std::vector<std::vector<std::string>> timed{own, limit};
+  if (options.staticBinary != nullptr) timed.push_back({options.staticBinary});
+  std::vector<std::vector<double>> times(timed.size());
+  for (int round = 0; round < kPasteRounds; ++round) {
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+      const std::size_t which = round % 2 == 0 ? i : timed.size() - 1 - i;
+      const bool isLimit = which == 1;
+      times[which].push_back(pastedTime(timed[which], isLimit ? "" : kToFirstView, n));
+    }
+  }
+  const double ownTime = median(times[0]);
+  const double limitTime = median(times[1]);
+  figures.push_back({"processor time of one pasted 1-degree turn (" + std::to_string(n) +
+                         " pasted, median of " + std::to_string(kPasteRounds) + ")",
                      format("%.2f us", ownTime), format("%.3f us", limitTime),
                      ratioOf(ownTime, limitTime)});
   if (options.staticBinary != nullptr) {
-    const double staticTime = pastedCost({options.staticBinary}, kToFirstView, n, cpu) / 1e3;
+    const double staticTime = median(times[2]);
     figures.push_back({"the static build, one pasted 1-degree turn", format("%.2f us", staticTime),
                        format("%.2f us (the default build)", ownTime),
                        ratioOf(staticTime, ownTime)});
@@ -482,7 +315,7 @@ TextScreen titleScreen() {
 
 void measureTitle(const Screens& screens, std::vector<Figure>& figures) {
   int least = -1;
-  if (setUpTerminalType(kTerm)) {
+  if (setUpTerminalType(kLimitsTerm)) {
     const StringCosts costs = readStringCosts(screens.lineFeedMovesDown);
     least = leastRepaint(costs, TerminalState{}, shownOf(titleScreen())).bytes + costs.smcup;
   }
