@@ -5,26 +5,20 @@
 // keys and writes the last screen), the title's bytes (beside the least any painter could write),
 // and --keys --every (beside cat of the same text). Prints a Markdown table.
 // Usage: limits_bench [--runs N] [--paste N] [--static BINARY] [BINARY]
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
