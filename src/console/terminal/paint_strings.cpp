@@ -10,6 +10,7 @@
 
 #include "console/cp437.h"
 #include "console/terminal/capability_text.h"
+#include "console/terminal/parameter_expansion.h"
 
 namespace noctilumen {
 namespace {
@@ -24,10 +25,15 @@ std::string stringOf(const char* name) {
 
 const char* kNames[] = {"cup", "vpa", "hpa", "cuf", "ech", "setaf", "setab"};
 
+// A parameterised string only where it expands safely with integers; else none.
+std::string checkedStringOf(const char* name) {
+  std::string capability = stringOf(name);
+  return expandsSafely(capability) ? capability : std::string{};
+}
+
 std::string expand(PaintStrings::Parameterised which, int first, int second) {
   const std::string capability = stringOf(kNames[static_cast<int>(which)]);
-  if (capability.empty()) return {};
-  return withoutPadding(tiparm(capability.c_str(), first, second));
+  return withoutPadding(expandParameters(capability, {first, second}));
 }
 
 }  // namespace
@@ -62,7 +68,8 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   strings.erasesInColour = tigetflag("bce") > 0;
   strings.autoMargins = tigetflag("am") > 0;
   strings.pendingWrap = tigetflag("xenl") > 0;
-  strings.colours = colours && !stringOf("setaf").empty() && !stringOf("setab").empty();
+  strings.colours =
+      colours && !checkedStringOf("setaf").empty() && !checkedStringOf("setab").empty();
   return strings;
 }
 
