@@ -128,23 +128,27 @@ TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
 TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   TextScreen full;
   full.writeText(std::string(kScreenColumns, 'x') + "y");
-  const std::string white = "\x1B[37m";
-  const std::string row(kScreenColumns, 'x');
+  // 79 x (one, then repeated 78 times more), the last column's x, then y.
+  const std::string xs = "\x1B[37mx\x1B[78bx";
   PaintStrings wrapsAtOnce = readPaintStrings(true, true);
   wrapsAtOnce.pendingWrap = false;
   ScreenPainter atOnce{wrapsAtOnce, readGlyphTable(true)};
   atOnce.repaint(shownOf(TextScreen{}));
-  EXPECT_EQ(atOnce.paint(shownOf(full)), white + row + "y");
+  EXPECT_EQ(atOnce.paint(shownOf(full)), xs + "y");
   painter.repaint(shownOf(TextScreen{}));
-  EXPECT_EQ(painter.paint(shownOf(full)), white + row + "\r\ny");
+  EXPECT_EQ(painter.paint(shownOf(full)), xs + "\r\ny");
 
+  // The bottom right cell is never written; the terminal shows the row without it.
   TextScreen lastRow;
   lastRow.moveCursor(kScreenRows, 1);
-  lastRow.writeText(row);
-  atOnce.repaint(shownOf(TextScreen{}));
-  const std::string bytes = atOnce.paint(shownOf(lastRow));
-  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'x'), kScreenColumns - 1)
-      << "the bottom right cell is never written";
+  lastRow.writeText(std::string(kScreenColumns, 'x'));
+  TextScreen shown;
+  shown.moveCursor(kScreenRows, 1);
+  shown.writeText(std::string(kScreenColumns - 1, 'x'));
+  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal.feed(atOnce.repaint(shownOf(TextScreen{})));
+  terminal.feed(atOnce.paint(shownOf(lastRow)));
+  EXPECT_EQ(terminal.differenceFrom(shown), "");
 }
 
 // A screen of random cells: mostly blank, some text in any colour, bright or blinking.

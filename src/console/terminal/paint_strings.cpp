@@ -23,7 +23,9 @@ std::string stringOf(const char* name) {
   return withoutPadding(value);
 }
 
-const char* kNames[] = {"cup", "vpa", "hpa", "cuf", "ech", "setaf", "setab"};
+// In the order of PaintStrings::Parameterised.
+const char* const kNames[] = {"cup", "vpa", "hpa", "cuf",   "cub",  "cuu",
+                              "cud", "ech", "rep", "setaf", "setab"};
 
 // A parameterised string only where it expands safely with integers; else none.
 std::string checkedStringOf(const char* name) {
@@ -31,8 +33,21 @@ std::string checkedStringOf(const char* name) {
   return expandsSafely(capability) ? capability : std::string{};
 }
 
+// What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
+// glyph came last (so that it holds for a glyph of several bytes too); else nothing.
+std::string repeatOfLast(const std::string& capability, int count) {
+  const std::string a = expandParameters(capability, {'A', count});
+  const std::string b = expandParameters(capability, {'B', count});
+  if (a.size() < 2 || b.empty() || a[0] != 'A' || b[0] != 'B' ||
+      a.compare(1, std::string::npos, b, 1) != 0) {
+    return {};
+  }
+  return withoutPadding(a.substr(1));
+}
+
 std::string expand(PaintStrings::Parameterised which, int first, int second) {
   const std::string capability = stringOf(kNames[static_cast<int>(which)]);
+  if (which == PaintStrings::Parameterised::repeat) return repeatOfLast(capability, first);
   return withoutPadding(expandParameters(capability, {first, second}));
 }
 
@@ -51,7 +66,12 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   PaintStrings strings;
   strings.expand = expand;
   strings.carriageReturn = stringOf("cr");
-  if (lineFeedMovesDown && stringOf("cud1") == "\n") strings.lineFeed = "\n";
+  // A line feed also goes to the row's start where the modes add a carriage return.
+  if (std::string down = stringOf("cud1"); down != "\n" || lineFeedMovesDown) {
+    strings.lineFeed = std::move(down);
+  }
+  strings.upOne = stringOf("cuu1");
+  strings.home = stringOf("home");
   strings.left = stringOf("cub1");
   strings.rightOne = stringOf("cuf1");
   strings.eraseLine = stringOf("el");

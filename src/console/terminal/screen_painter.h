@@ -21,14 +21,20 @@ struct PaintStrings {
     rowAddress,       // vpa: row
     columnAddress,    // hpa: column
     right,            // cuf: count
+    left,             // cub: count
+    up,               // cuu: count
+    down,             // cud: count
     eraseCharacters,  // ech: count
+    repeat,           // rep without its glyph: the glyph just written shown `count` times in all
     foreground,       // setaf: colour
     background,       // setab: colour
   };
   std::function<std::string(Parameterised, int first, int second)> expand;
 
   std::string carriageReturn;  // cr
-  std::string lineFeed;        // cud1, only where it moves straight down in the present modes
+  std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
+  std::string upOne;           // cuu1
+  std::string home;            // home: the top left corner
   std::string left;            // cub1
   std::string rightOne;        // cuf1
   std::string eraseLine;       // el
@@ -106,8 +112,11 @@ class ScreenPainter {
     std::vector<bool> done;
   };
   struct Writer;
+  Writer writer(std::vector<std::array<Cell, kScreenColumns>>& rows, int windowColumns,
+                std::string* text);
   PaintStrings strings_;
   GlyphTable glyphs_;
+  bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
   Head head_;
