@@ -17,6 +17,9 @@ namespace noctilumen::bench {
 namespace {
 
 constexpr int kQuietMilliseconds = 150;
+// Every step it is read for writes something: a slow start (a loaded machine, a cold cache)
+// must not be taken for a quiet terminal.
+constexpr int kFirstByteMilliseconds = 10000;
 constexpr std::size_t kPasteChunk = 512;
 
 }  // namespace
@@ -63,6 +66,7 @@ bool TerminalSession::readSome(int timeoutMilliseconds, std::string* bytes) {
 
 std::string TerminalSession::readUntilQuiet() {
   std::string bytes;
+  if (!readSome(kFirstByteMilliseconds, &bytes)) return bytes;
   while (readSome(kQuietMilliseconds, &bytes)) {
   }
   return bytes;

@@ -21,7 +21,8 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // What the program writes until the terminal has been quiet for a while; also fed on.
+  // What the program writes from its next byte until the terminal has been quiet for a while;
+  // also fed on.
   std::string readUntilQuiet();
   // Typed at once; what the program writes meanwhile is read, so that neither side blocks.
   void paste(std::string_view keys);

@@ -492,7 +492,7 @@ ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowCo
 
 // The plans are weighed by their bytes alone; the cheapest is then written.
 std::string ScreenPainter::paint(const ShownScreen& next) {
-  if (!known_ || rows_.size() != next.rows.size()) return repaint(next);
+  if (!known_ || rows_.size() != next.rows.size()) return redraw(next);
   const auto cost = [&](int plan, std::size_t budget) {
     std::vector<Row> rows = rows_;
     Writer trial = writer(rows, next.windowColumns, nullptr);
@@ -519,16 +519,20 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
 }
 
 std::string ScreenPainter::repaint(const ShownScreen& next) {
+  forget();
+  return redraw(next);
+}
+
+std::string ScreenPainter::redraw(const ShownScreen& next) {
   rows_.assign(next.rows.size(), Row{});
-  head_ = Head{};
   std::string text = strings_.alternateReady;
   Writer whole = writer(rows_, next.windowColumns, &text);
   whole.eraseWhole(static_cast<int>(next.rows.size()));
   // Whoever had the terminal may have left the cursor either way.
-  whole.head.cursorShown = !next.cursorShown;
+  if (!visibilityKnown_) whole.head.cursorShown = !next.cursorShown;
   whole.paintAll(next, false);
   head_ = whole.head;
-  known_ = true;
+  known_ = visibilityKnown_ = true;
   return text;
 }
 

@@ -82,8 +82,15 @@ class ScreenPainter {
   // cursor's visibility and the attributes are set whatever they were.
   std::string repaint(const ShownScreen& next);
   // What the terminal shows, its cursor and its attributes are no longer known (another
-  // program had it, or its window changed).
-  void forget() { known_ = false; }
+  // program had it).
+  void forget() {
+    known_ = false;
+    head_ = Head{};
+    visibilityKnown_ = false;
+  }
+  // What the terminal shows and where its cursor is are no longer known, but its attributes and
+  // whether its cursor is shown are as the painter left them (its window changed size).
+  void forgetScreen() { known_ = false; }
 
   // The terminal's pen: what the next glyph is drawn with.
   struct Pen {
@@ -112,6 +119,8 @@ class ScreenPainter {
     std::vector<bool> done;
   };
   struct Writer;
+  // Every cell anew, with what is still known of the pen and the cursor's visibility.
+  std::string redraw(const ShownScreen& next);
   Writer writer(std::vector<std::array<Cell, kScreenColumns>>& rows, int windowColumns,
                 std::string* text);
   PaintStrings strings_;
@@ -121,6 +130,7 @@ class ScreenPainter {
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
   Head head_;
   bool known_ = false;
+  bool visibilityKnown_ = false;  // whether the cursor is shown, as head_ says
 };
 
 }  // namespace noctilumen
