@@ -158,8 +158,10 @@ struct Search {
   }
 
   // The glyph just written at `frontier` repeated over the same cells after it, short of the
-  // row's last column.
+  // row's last column; only a printable ASCII glyph (a multiplexer may repeat no other).
   void repeats(int written, int frontier, int pen) {
+    const int code = after.cells[frontier].code;
+    if (code < 0x20 || code > 0x7E) return;
     const int lastColumn = (frontier / kScreenColumns + 1) * kScreenColumns - 1;
     for (int run = 2; frontier + run - 1 < lastColumn &&
                       sameLook(after.cells[frontier + run - 1], after.cells[frontier]);
@@ -272,6 +274,13 @@ LeastPaint leastRepaint(const StringCosts& costs, const TerminalState& state, co
   }
   const int bytes = search.run();
   return {bytes, search.endState};
+}
+
+LeastPaint leastRepaintFromUnknown(const StringCosts& costs, const Shown& after) {
+  const TerminalState reset{0, false, !after.cursorShown, Pen{}};
+  LeastPaint least = leastRepaint(costs, reset, after);
+  least.bytes = sum(least.bytes, std::min(costs.sgr0, costs.sgr[0]));
+  return least;
 }
 
 }  // namespace noctilumen::bench

@@ -2,11 +2,12 @@
 // by a shortest-path search over every way of painting it: only the cells that differ must be
 // written, the cursor goes by the cheapest of the absolute and relative moves (an address, home,
 // a row or column address, a carriage return, steps or counts in each direction, line feeds),
-// a run of one glyph may be written once and repeated (rep, short of the last column, where a
-// wrap would wait), blank runs may be erased (to a row's end, a count of cells, to the screen's
-// end, or the whole screen), the attributes change by the shortest sequence, and the cursor ends
-// where it is shown. Tabs are left out: where the tab stops stand is the user's setting, which
-// no description tells. The benchmark's yardstick, written apart from the program's own painter.
+// a run of one printable ASCII glyph may be written once and repeated (rep, short of the last
+// column, where a wrap would wait: tmux, for one, repeats no other glyph), blank runs may be erased
+// (to a row's end, a count of cells, to the screen's end, or the whole screen), the attributes
+// change by the shortest sequence, and the cursor ends where it is shown. Tabs are left out: where
+// the tab stops stand is the user's setting, which no description tells. The benchmark's yardstick,
+// written apart from the program's own painter.
 #pragma once
 
 #include <array>
@@ -90,5 +91,9 @@ LeastPaint leastPaint(const StringCosts& costs, const Shown& before, const Termi
                       const Shown& after);
 // From an unknown screen: the screen erased whole in black first, then `after` painted.
 LeastPaint leastRepaint(const StringCosts& costs, const TerminalState& state, const Shown& after);
+// The same where the terminal's pen and whether its cursor is shown are not known (after a
+// change of the window's size, the terminal may have been reset): the attributes are reset
+// first, and the cursor shown or hidden whatever it was.
+LeastPaint leastRepaintFromUnknown(const StringCosts& costs, const Shown& after);
 
 }  // namespace noctilumen::bench

@@ -160,7 +160,7 @@ bool measureSteps(const Options& options, const char* term) {
   session.resize(kScreenRows + 5, kScreenColumns + 20);
   const std::string repaint = session.readUntilQuiet();
   alike = showsModel(session, screens[turned], "repaint after a resize") && alike;
-  least = leastRepaint(costs, least.after, shownOf(screens[turned]));
+  least = leastRepaintFromUnknown(costs, shownOf(screens[turned]));
   rows.push_back({"turned sky, repainted after a resize", repaint.size(), least.bytes});
   std::printf("\n### %s, TERM=%s, LC_ALL=C.UTF-8\n\n", options.binary, term);
   return printRows(rows) && alike;

@@ -269,12 +269,17 @@ struct ScreenPainter::Writer {
   }
 
   // How many cells from `column` one glyph written and then repeated is to fill: 1 where that
-  // is not shorter. The repeat never reaches the last column, where a wrap would wait, nor the
-  // alternate character set, whose glyph the terminal may not repeat as drawn.
+  // is not shorter. Only a printable ASCII glyph is repeated: a multiplexer that claims rep may
+  // repeat nothing else (tmux repeats no UTF-8 glyph), nor is the alternate character set's
+  // glyph sure to be repeated as drawn. The repeat never reaches the last column, where a wrap
+  // would wait.
   int repeatedRun(const Row& wanted, int row, int column, int limit) const {
     const Cell& first = wanted[column];
     const Glyph& glyph = glyphs[first.code];
-    if (glyph.alternate) return 1;
+    if (glyph.alternate || glyph.bytes.size() != 1 || glyph.bytes[0] < ' ' ||
+        glyph.bytes[0] > '~') {
+      return 1;
+    }
     const int end = std::min(limit, kScreenColumns - 1);
     int run = 1;
     while (column + run < end && sameLook(wanted[column + run], first)) ++run;

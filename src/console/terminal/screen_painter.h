@@ -82,15 +82,12 @@ class ScreenPainter {
   // cursor's visibility and the attributes are set whatever they were.
   std::string repaint(const ShownScreen& next);
   // What the terminal shows, its cursor and its attributes are no longer known (another
-  // program had it).
+  // program had it, or its window changed: the terminal may have been reset meanwhile).
   void forget() {
     known_ = false;
     head_ = Head{};
     visibilityKnown_ = false;
   }
-  // What the terminal shows and where its cursor is are no longer known, but its attributes and
-  // whether its cursor is shown are as the painter left them (its window changed size).
-  void forgetScreen() { known_ = false; }
 
   // The terminal's pen: what the next glyph is drawn with.
   struct Pen {

@@ -328,7 +328,6 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
   const bool cursorShown = cursorShown_ == 1;
   writeAll(handedOver ? resumeBytes(strings_, cursorShown)
                       : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
-  painter_->forget();  // its attributes too, whoever had the terminal meanwhile
   adoptWindowSize();
 }
 
@@ -352,9 +351,9 @@ void CursesFace::adoptWindowSize() {
 
 // What the terminal kept or reflowed of the old screen is not trusted, nor where it left the
 // cursor: the painter forgets it, and its repaint starts from the top left corner with every
-// cell erased and draws every cell anew. The attributes and the cursor's visibility stay.
+// cell erased and draws every cell anew.
 void CursesFace::repaintWhole() {
-  painter_->forgetScreen();
+  painter_->forget();
   paint();
 }
 
