@@ -6,6 +6,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "console/cp437.h"
@@ -33,22 +35,28 @@ std::string checkedStringOf(const char* name) {
   return expandsSafely(capability) ? capability : std::string{};
 }
 
+// The parameterised strings, read once, in the order of PaintStrings::Parameterised; each empty
+// where the description lacks it or it does not expand safely.
+using ParameterisedStrings = std::array<std::string, std::size(kNames)>;
+
 // What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
 // glyph came last (so that it holds for a glyph of several bytes too); else nothing.
 std::string repeatOfLast(const std::string& capability, int count) {
-  const std::string a = expandParameters(capability, {'A', count});
-  const std::string b = expandParameters(capability, {'B', count});
+  const std::string a = expandCheckedParameters(capability, {'A', count});
+  const std::string b = expandCheckedParameters(capability, {'B', count});
   if (a.size() < 2 || b.empty() || a[0] != 'A' || b[0] != 'B' ||
       a.compare(1, std::string::npos, b, 1) != 0) {
     return {};
   }
-  return withoutPadding(a.substr(1));
+  return a.substr(1);
 }
 
-std::string expand(PaintStrings::Parameterised which, int first, int second) {
-  const std::string capability = stringOf(kNames[static_cast<int>(which)]);
+std::string expand(const ParameterisedStrings& capabilities, PaintStrings::Parameterised which,
+                   int first, int second) {
+  const std::string& capability = capabilities[static_cast<std::size_t>(which)];
+  if (capability.empty()) return {};
   if (which == PaintStrings::Parameterised::repeat) return repeatOfLast(capability, first);
-  return withoutPadding(expandParameters(capability, {first, second}));
+  return expandCheckedParameters(capability, {first, second});
 }
 
 }  // namespace
@@ -64,7 +72,12 @@ void unloadTerminalDescription() {
 
 PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   PaintStrings strings;
-  strings.expand = expand;
+  auto capabilities = std::make_shared<ParameterisedStrings>();
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    (*capabilities)[i] = checkedStringOf(kNames[i]);
+  strings.expand = [capabilities](PaintStrings::Parameterised which, int first, int second) {
+    return expand(*capabilities, which, first, second);
+  };
   strings.carriageReturn = stringOf("cr");
   // A line feed also goes to the row's start where the modes add a carriage return.
   if (std::string down = stringOf("cud1"); down != "\n" || lineFeedMovesDown) {

@@ -13,11 +13,14 @@ namespace {
 constexpr int kWidestField = 32;
 constexpr std::size_t kStackSize = 20;  // as deep as the terminal library's own
 
+// A printf conversion for d, o, x and X, at most "%:-+# 32.32d".
+using Format = std::array<char, 16>;
+
 // One operation: a '%' sequence, or a byte written as it is (code 0).
 struct Operation {
   char code = 0;
-  int value = 0;       // a parameter's number, a constant, a variable's letter, a literal byte
-  std::string format;  // a printf conversion for d, o, x and X
+  int value = 0;  // a parameter's number, a constant, a variable's letter, a literal byte
+  Format format{};
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -34,25 +37,37 @@ std::optional<int> fieldNumber(std::string_view text, std::size_t& at) {
 
 // %[[:]flags][width[.precision]][doxXs] from `at`, just after the '%'.
 std::optional<Operation> formatted(std::string_view text, std::size_t& at) {
-  std::string format = "%";
+  Operation operation{};
+  std::size_t length = 0;
+  const auto keep = [&](char c) {
+    if (length + 2 > operation.format.size()) return false;  // room for the end
+    operation.format[length++] = c;
+    return true;
+  };
+  keep('%');
   std::string_view flags = "# ";
   if (at < text.size() && text[at] == ':') {
     ++at;
     flags = "-+# ";
   }
-  while (at < text.size() && flags.find(text[at]) != std::string_view::npos) format += text[at++];
+  while (at < text.size() && flags.find(text[at]) != std::string_view::npos) {
+    if (!keep(text[at++])) return std::nullopt;
+  }
   const std::size_t widthAt = at;
   if (!fieldNumber(text, at)) return std::nullopt;
   if (at < text.size() && text[at] == '.') {
     ++at;
     if (!fieldNumber(text, at)) return std::nullopt;
   }
-  format.append(text.substr(widthAt, at - widthAt));
+  for (std::size_t i = widthAt; i < at; ++i) {
+    if (!keep(text[i])) return std::nullopt;
+  }
   if (at >= text.size() || std::string_view{"doxX"}.find(text[at]) == std::string_view::npos) {
     return std::nullopt;  // %s among them: the parameters are integers
   }
-  format += text[at];
-  return Operation{text[at++], 0, format};
+  operation.code = text[at++];
+  keep(operation.code);
+  return operation;
 }
 
 // A constant %{nn}, from `at` just after the '{'.
@@ -66,12 +81,12 @@ std::optional<Operation> constant(std::string_view text, std::size_t& at) {
     if (number > INT32_MAX) return std::nullopt;
   }
   if (at == first || at >= text.size() || text[at++] != '}') return std::nullopt;
-  return Operation{'{', static_cast<int>(negative ? -number : number), {}};
+  return Operation{'{', static_cast<int>(negative ? -number : number)};
 }
 
 // The operation at `at`, which then stands after it; nothing where the text is malformed.
 std::optional<Operation> operationAt(std::string_view text, std::size_t& at) {
-  if (text[at] != '%') return Operation{0, static_cast<unsigned char>(text[at++]), {}};
+  if (text[at] != '%') return Operation{0, static_cast<unsigned char>(text[at++])};
   if (++at >= text.size()) return std::nullopt;
   const char code = text[at];
   if (code == ':' || code == '#' || code == ' ' || code == '.' || isDigit(code) || code == 'd' ||
@@ -82,28 +97,28 @@ std::optional<Operation> operationAt(std::string_view text, std::size_t& at) {
   switch (code) {
     case 'p':
       if (at < text.size() && text[at] >= '1' && text[at] <= '9') {
-        return Operation{code, text[at++] - '1', {}};
+        return Operation{code, text[at++] - '1'};
       }
       return std::nullopt;
     case 'P':
     case 'g':
       if (at < text.size() &&
           ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z'))) {
-        return Operation{code, text[at++], {}};
+        return Operation{code, text[at++]};
       }
       return std::nullopt;
     case '\'':
       if (at + 1 < text.size() && text[at + 1] == '\'') {
         const int value = static_cast<unsigned char>(text[at]);
         at += 2;
-        return Operation{'{', value, {}};
+        return Operation{'{', value};
       }
       return std::nullopt;
     case '{':
       return constant(text, at);
     default:
       if (std::string_view{"%c+-*/m&|^=<>AO!~i?te;"}.find(code) != std::string_view::npos) {
-        return Operation{code, 0, {}};
+        return Operation{code, 0};
       }
       return std::nullopt;  // %l among them: the parameters are integers
   }
@@ -243,9 +258,9 @@ class Expansion {
     push(static_cast<int>(static_cast<std::uint32_t>(result)));  // wrapped, never undefined
   }
 
-  void print(const std::string& format, int value) {
+  void print(const Format& format, int value) {
     std::array<char, 2 * kWidestField + 16> digits{};
-    const int length = std::snprintf(digits.data(), digits.size(), format.c_str(), value);
+    const int length = std::snprintf(digits.data(), digits.size(), format.data(), value);
     if (length > 0) output_.append(digits.data(), static_cast<std::size_t>(length));
   }
 
@@ -287,6 +302,11 @@ bool expandsSafely(std::string_view capability) {
 
 std::string expandParameters(std::string_view capability, const CapabilityParameters& parameters) {
   if (!expandsSafely(capability)) return {};
+  return expandCheckedParameters(capability, parameters);
+}
+
+std::string expandCheckedParameters(std::string_view capability,
+                                    const CapabilityParameters& parameters) {
   Expansion expansion{parameters};
   expansion.run(capability);
   return std::move(expansion.output());

@@ -19,5 +19,9 @@ bool expandsSafely(std::string_view capability);
 // The capability with its parameters filled in, as the terminal library would fill it in from
 // integers; the empty text where the capability does not expand safely.
 std::string expandParameters(std::string_view capability, const CapabilityParameters& parameters);
+// The same for a capability that has passed expandsSafely, without checking it again. On any
+// other text it stops at the first operation it cannot do; it never traps either way.
+std::string expandCheckedParameters(std::string_view capability,
+                                    const CapabilityParameters& parameters);
 
 }  // namespace noctilumen

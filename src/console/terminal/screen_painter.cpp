@@ -436,7 +436,9 @@ struct ScreenPainter::Writer {
     if (row >= rowCount) return {rowCount, 0};
     column = firstChanged(next.rows[row], row, column, kScreenColumns);
     while (column == kScreenColumns && ++row < rowCount) {
-      column = firstChanged(next.rows[row], row, 0, kScreenColumns);
+      column = sameBytes(rows[row], next.rows[row])
+                   ? kScreenColumns
+                   : firstChanged(next.rows[row], row, 0, kScreenColumns);
     }
     return row < rowCount ? std::pair{row, column} : std::pair{rowCount, 0};
   }
@@ -478,6 +480,7 @@ struct ScreenPainter::Writer {
     setBlankPen();
     out.add(strings.clearScreen);
     head.cursorRow = head.cursorColumn = 0;
+    if (out.size >= budget) return;  // given up: what it would show no longer matters
     for (int row = 0; row < rowCount; ++row) erased(row, 0, kScreenColumns);
   }
 };
