@@ -178,6 +178,27 @@ double floorStartMicroseconds(const Options& options) {
   return static_cast<double>(times[times.size() / 2]) / 1e3;
 }
 
+// The limit of a paste: a program that reads the same keys, does nothing with them, and writes
+// the bytes the program wrote for it (its last screen) in one write; its processor time from
+// the first key to the last screen.
+double limitPasteNanoseconds(const Options& options, const std::string& keys,
+                             const std::string& lastScreen) {
+  const std::string file = "/tmp/paint_bench_last." + std::to_string(getpid());
+  std::ofstream{file, std::ios::binary} << lastScreen;
+  TerminalSession limit{
+      NOCTILUMEN_LIMIT_LAST_SCREEN, options.terms.front(), {file, std::to_string(keys.size())}};
+  // Once it waits in a read of its standard input (system call 0 on descriptor 0).
+  for (std::string call; call.rfind("0 0x0 ", 0) != 0;) {
+    std::ifstream syscall{"/proc/" + std::to_string(limit.pid()) + "/syscall"};
+    std::getline(syscall, call);
+  }
+  const long long before = processorNanoseconds(limit.pid());
+  limit.paste(keys);
+  limit.awaitQuiet(std::chrono::seconds(60));
+  std::remove(file.c_str());
+  return static_cast<double>(processorNanoseconds(limit.pid()) - before);
+}
+
 // A paste of many one-degree turns at the first view: the processor time and the bytes per
 // command, and the screen it ends on.
 bool measurePaste(const Options& options) {
@@ -192,15 +213,21 @@ bool measurePaste(const Options& options) {
   }
   const long long before = processorNanoseconds(session.pid());
   const std::size_t bytesBefore = session.bytesRead();
+  session.keepBytes();
   session.paste(keys);
   const std::string difference = session.awaitScreen(last, std::chrono::seconds(120));
   const long long used = processorNanoseconds(session.pid()) - before;
   const std::size_t bytes = session.bytesRead() - bytesBefore;
   const double commands = options.pastedCommands;
-  std::printf("\n| a paste of %d one-degree turns | per command |\n|---|---:|\n",
-              options.pastedCommands);
-  std::printf("| processor time | %.1f us |\n", static_cast<double>(used) / 1e3 / commands);
-  std::printf("| bytes written | %.2f |\n", static_cast<double>(bytes) / commands);
+  const double limit = limitPasteNanoseconds(options, keys, session.keptBytes());
+  std::printf(
+      "\n| a paste of %d one-degree turns, per command | program | limit |\n"
+      "|---|---:|---:|\n",
+      options.pastedCommands);
+  std::printf("| processor time | %.1f us | %.2f us |\n",
+              static_cast<double>(used) / 1e3 / commands, limit / 1e3 / commands);
+  std::printf("| bytes written | %.2f | %.2f |\n", static_cast<double>(bytes) / commands,
+              static_cast<double>(session.keptBytes().size()) / commands);
   std::printf("\n- the floor program's start, processor time (median of 11): %.0f us\n",
               floorStartMicroseconds(options));
   if (difference.empty()) return true;

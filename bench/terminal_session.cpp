@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace noctilumen::bench {
 namespace {
@@ -24,7 +25,8 @@ constexpr std::size_t kPasteChunk = 512;
 
 }  // namespace
 
-TerminalSession::TerminalSession(const char* program, const char* term)
+TerminalSession::TerminalSession(const char* program, const char* term,
+                                 const std::vector<std::string>& arguments)
     : terminal_(kScreenRows, kScreenColumns) {
   winsize size{};
   size.ws_row = kScreenRows;
@@ -37,7 +39,11 @@ TerminalSession::TerminalSession(const char* program, const char* term)
   if (pid_ == 0) {
     setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program, program, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
     std::perror("exec");
     _exit(127);
   }
@@ -60,6 +66,7 @@ bool TerminalSession::readSome(int timeoutMilliseconds, std::string* bytes) {
   const std::string_view text{buffer, static_cast<std::size_t>(count)};
   terminal_.feed(text);
   bytesRead_ += text.size();
+  if (keeping_) kept_.append(text);
   if (bytes != nullptr) bytes->append(text);
   return true;
 }
@@ -91,6 +98,12 @@ std::string TerminalSession::awaitScreen(const TextScreen& screen, std::chrono::
     if (terminal_.differenceFrom(screen).empty()) break;
   }
   return terminal_.differenceFrom(screen);
+}
+
+void TerminalSession::awaitQuiet(std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline && readSome(kQuietMilliseconds, nullptr)) {
+  }
 }
 
 void TerminalSession::resize(int rows, int columns) {

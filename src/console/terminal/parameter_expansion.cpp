@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace noctilumen {
@@ -259,9 +260,24 @@ class Expansion {
   }
 
   void print(const Format& format, int value) {
+    if (std::strcmp(format.data(), "%d") == 0) return printDecimal(value);
     std::array<char, 2 * kWidestField + 16> digits{};
     const int length = std::snprintf(digits.data(), digits.size(), format.data(), value);
     if (length > 0) output_.append(digits.data(), static_cast<std::size_t>(length));
+  }
+
+  // The plain %d of nearly every capability, without the cost of printf.
+  void printDecimal(int value) {
+    std::array<char, 12> digits{};
+    std::size_t at = digits.size();
+    auto magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) magnitude = 0U - magnitude;
+    do {
+      digits[--at] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--at] = '-';
+    output_.append(&digits[at], digits.size() - at);
   }
 
   int& variable(int letter) {

@@ -309,8 +309,12 @@ struct ScreenPainter::Writer {
            row + 1 == static_cast<int>(rows.size()) && column == kScreenColumns - 1;
   }
 
-  // Marks cells erased with the present pen.
+  // Marks cells erased with the present pen (a trial's plan never reads them again).
   void erased(int row, int from, int to) {
+    if (records) markErased(row, from, to);
+  }
+
+  void markErased(int row, int from, int to) {
     const std::uint8_t colour = strings.colours ? kDefaultColour : kDefaultBackground;
     for (int column = from; column < to; ++column) rows[row][column] = {kBlank, colour};
   }
@@ -481,7 +485,8 @@ struct ScreenPainter::Writer {
     out.add(strings.clearScreen);
     head.cursorRow = head.cursorColumn = 0;
     if (out.size >= budget) return;  // given up: what it would show no longer matters
-    for (int row = 0; row < rowCount; ++row) erased(row, 0, kScreenColumns);
+    // Marked even in a trial, which paints on what it erased (on rows of its own).
+    for (int row = 0; row < rowCount; ++row) markErased(row, 0, kScreenColumns);
   }
 };
 
@@ -498,21 +503,28 @@ ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowCo
                 Sink{text}, true,    kNoWay};
 }
 
-// The plans are weighed by their bytes alone; the cheapest is then written.
+// The plans are weighed by their bytes alone; the cheapest is then written. Only the plan that
+// erases the whole screen paints on rows of its own; the others only read what is shown.
 std::string ScreenPainter::paint(const ShownScreen& next) {
   if (!known_ || rows_.size() != next.rows.size()) return redraw(next);
+  const int rowCount = static_cast<int>(next.rows.size());
   const auto cost = [&](int plan, std::size_t budget) {
-    std::vector<Row> rows = rows_;
-    Writer trial = writer(rows, next.windowColumns, nullptr);
+    std::vector<Row> erasedRows;
+    if (plan == 2) erasedRows = rows_;
+    Writer trial = writer(plan == 2 ? erasedRows : rows_, next.windowColumns, nullptr);
     trial.records = false;
     trial.budget = budget;
-    if (plan == 2) trial.eraseWhole(static_cast<int>(next.rows.size()));
+    if (plan == 2) trial.eraseWhole(rowCount);
     trial.paintAll(next, plan == 1);
     return trial.out.size;
   };
   int best = 0;
   std::size_t least = cost(0, kNoWay);
-  for (int plan = 1; plan <= 2; ++plan) {
+  // Without a blank bottom to erase, erasing below is the plan in place.
+  const bool erasesBelow =
+      writer(rows_, next.windowColumns, nullptr).eraseBelowFrom(next).first < rowCount;
+  for (int plan = erasesBelow ? 1 : 2; plan <= 2; ++plan) {
+    if (plan == 2 && strings_.clearScreen.size() >= least) break;
     if (const std::size_t bytes = cost(plan, least); bytes < least) {
       least = bytes;
       best = plan;
@@ -520,7 +532,7 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
   }
   std::string text;
   Writer chosen = writer(rows_, next.windowColumns, &text);
-  if (best == 2) chosen.eraseWhole(static_cast<int>(next.rows.size()));
+  if (best == 2) chosen.eraseWhole(rowCount);
   chosen.paintAll(next, best == 1);
   head_ = chosen.head;
   return text;
