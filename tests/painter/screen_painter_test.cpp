@@ -18,13 +18,16 @@
 namespace noctilumen {
 namespace {
 
+// xterm-256color's strings, in the program's modes (a line feed only moves down).
+PaintStrings xtermStrings(bool colours) {
+  return paintStrings(descriptionOf("xterm-256color"), true, colours);
+}
+
+GlyphTable unicodeGlyphs() { return glyphTable(descriptionOf("xterm-256color"), true); }
+
 class ScreenPainterTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(setUpTerminalType("xterm-256color")) << "ncurses-base is needed";
-  }
-
-  ScreenPainter painter{readPaintStrings(true, true), readGlyphTable(true)};
+  ScreenPainter painter{xtermStrings(true), unicodeGlyphs()};
 };
 
 // The model's screen as the terminal shows it, in 25 rows.
@@ -106,7 +109,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
     change.before(before);
     TextScreen after;
     change.after(after);
-    ScreenPainter fresh{readPaintStrings(true, true), readGlyphTable(true)};
+    ScreenPainter fresh{xtermStrings(true), unicodeGlyphs()};
     fresh.repaint(shownOf(before));
     EXPECT_EQ(fresh.paint(shownOf(after)), change.bytes);
   }
@@ -115,7 +118,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
 // Where colours are not drawn, a bright green letter is only bright, and the repaint erases in
 // the terminal's own colours.
 TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
-  ScreenPainter plain{readPaintStrings(true, false), readGlyphTable(true)};
+  ScreenPainter plain{xtermStrings(false), unicodeGlyphs()};
   EXPECT_EQ(plain.repaint(shownOf(TextScreen{})), "\x1B(B\x1B[m\x1B[H\x1B[2J\x1B[?25l");
   TextScreen letter;
   letter.moveCursor(5, 10);
@@ -132,9 +135,9 @@ TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   full.writeText(std::string(kScreenColumns, 'x') + "y");
   // 79 x (one, then repeated 78 times more), the last column's x, then y.
   const std::string xs = "\x1B[37mx\x1B[78bx";
-  PaintStrings wrapsAtOnce = readPaintStrings(true, true);
+  PaintStrings wrapsAtOnce = xtermStrings(true);
   wrapsAtOnce.pendingWrap = false;
-  ScreenPainter atOnce{wrapsAtOnce, readGlyphTable(true)};
+  ScreenPainter atOnce{wrapsAtOnce, unicodeGlyphs()};
   atOnce.repaint(shownOf(TextScreen{}));
   EXPECT_EQ(atOnce.paint(shownOf(full)), xs + "y");
   painter.repaint(shownOf(TextScreen{}));
