@@ -262,6 +262,7 @@ std::string EmulatedTerminal::readFor(std::chrono::milliseconds wait) {
   }
   feed(bytes);
   written_ += bytes.size();
+  if (kept_ != nullptr) kept_->append(bytes);
   noteEnding();
   return bytes;
 }

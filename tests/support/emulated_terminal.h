@@ -111,6 +111,8 @@ class EmulatedTerminal {
   std::size_t answeredBytes() const { return answered_; }
   // The bytes the program has written so far.
   std::size_t writtenBytes() const { return written_; }
+  // From now on, every byte the program writes is also appended to `sink` (none: nullptr).
+  void keepWrittenIn(std::string* sink) { kept_ = sink; }
   // The terminal's side of the pseudo-terminal, for what a test asks of it directly.
   int master() const { return master_; }
   // The terminal modes before the program started and now.
@@ -137,6 +139,7 @@ class EmulatedTerminal {
   bool reading_ = true;
   std::size_t answered_ = 0;
   std::size_t written_ = 0;
+  std::string* kept_ = nullptr;
   termios modesBefore_{};
   struct Pending {
     std::chrono::steady_clock::time_point due;

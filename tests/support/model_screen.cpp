@@ -10,8 +10,9 @@ std::string where(int row, int column) {
   return "(" + std::to_string(row) + "," + std::to_string(column) + ")";
 }
 
-std::string cursorDifference(const TextScreen& model, const EmulatedTerminal& terminal) {
-  if (terminal.cursorVisible() != model.cursorVisible()) {
+std::string cursorDifference(const TextScreen& model, const EmulatedTerminal& terminal,
+                             bool hidesCursor) {
+  if (hidesCursor && terminal.cursorVisible() != model.cursorVisible()) {
     return model.cursorVisible() ? "the cursor is hidden\n" : "the cursor is shown\n";
   }
   if (!model.cursorVisible()) return {};
@@ -25,8 +26,10 @@ std::string cursorDifference(const TextScreen& model, const EmulatedTerminal& te
 
 }  // namespace
 
-std::string differences(const TextScreen& model, const EmulatedTerminal& terminal) {
-  return e2e::differences(model, terminal.screen()) + cursorDifference(model, terminal);
+std::string differences(const TextScreen& model, const EmulatedTerminal& terminal,
+                        TerminalAbilities abilities) {
+  return e2e::differences(model, terminal.screen(), 1, kScreenRows, abilities.colours) +
+         cursorDifference(model, terminal, abilities.hidesCursor);
 }
 
 }  // namespace noctilumen::terminal

@@ -9,8 +9,15 @@
 
 namespace noctilumen::terminal {
 
+// What the terminal type can draw: colours, and a hidden cursor.
+struct TerminalAbilities {
+  bool colours = true;
+  bool hidesCursor = true;
+};
+
 // Empty when the terminal looks as the model: the top left 80 by 25 cells, whether the cursor
-// is shown and, when it is, where.
-std::string differences(const TextScreen& model, const EmulatedTerminal& terminal);
+// is shown (where the terminal can hide it) and, when it is, where.
+std::string differences(const TextScreen& model, const EmulatedTerminal& terminal,
+                        TerminalAbilities abilities = {});
 
 }  // namespace noctilumen::terminal

@@ -24,11 +24,11 @@ std::string describe(const StyledCell& cell) {
   return text;
 }
 
-StyledCell wantedCell(const Cell& cell) {
+StyledCell wantedCell(const Cell& cell, bool colours) {
   StyledCell wanted;
   wanted.glyph = cp437TextToUtf8(std::string(1, static_cast<char>(cell.code)));
-  wanted.foreground = kTerminalColour[cell.colour & 7];
-  wanted.background = 0;
+  wanted.foreground = colours ? kTerminalColour[cell.colour & 7] : -1;
+  wanted.background = colours ? 0 : -1;
   wanted.bold = (cell.colour & kBrightBit) != 0;
   wanted.blink = (cell.colour & kBlinkBit) != 0;
   return wanted;
@@ -46,13 +46,13 @@ bool looksAlike(const StyledCell& wanted, const StyledCell& seen, bool blank) {
 }  // namespace
 
 std::string differences(const TextScreen& model, const StyledScreen& shown, int firstModelRow,
-                        int rows) {
+                        int rows, bool colours) {
   std::string found;
   for (int shownRow = 1; shownRow <= rows; ++shownRow) {
     const int row = firstModelRow + shownRow - 1;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = model.cell(row, column);
-      const StyledCell wanted = wantedCell(cell);
+      const StyledCell wanted = wantedCell(cell, colours);
       const StyledCell& seen = shown.at(shownRow, column);
       if (looksAlike(wanted, seen, cell.code == kBlank)) continue;
       found += "(" + std::to_string(row) + "," + std::to_string(column) + ") expected " +

@@ -1,12 +1,13 @@
 // The benchmarks' session: quiet is a while without a byte from the program.
 #include "support/terminal_session.h"
 
-#include "support/model_screen.h"
-
 namespace noctilumen::terminal {
 namespace {
 
 constexpr std::chrono::milliseconds kQuiet{150};
+// Every step it is read for writes something: a slow start (a loaded machine, a cold cache)
+// must not be taken for a quiet terminal.
+constexpr std::chrono::milliseconds kFirstByte{10000};
 
 TerminalOptions optionsFor(const char* term) {
   TerminalOptions options;
@@ -18,22 +19,31 @@ TerminalOptions optionsFor(const char* term) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const char* program, const char* term)
+TerminalSession::TerminalSession(const char* program, const char* term,
+                                 const std::vector<std::string>& arguments)
     : terminal_(optionsFor(term)) {
-  terminal_.start({program});
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  terminal_.start(argv);
 }
 
 std::string TerminalSession::readUntilQuiet() {
-  std::string bytes;
+  std::string bytes = terminal_.readFor(kFirstByte);
+  if (bytes.empty()) return bytes;
   for (std::string more = terminal_.readFor(kQuiet); !more.empty();
-       more = terminal_.readFor(kQuiet)) {
+       more = terminal_.readFor(kQuiet))
     bytes += more;
-  }
   return bytes;
 }
 
+void TerminalSession::awaitQuiet(std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline && !terminal_.readFor(kQuiet).empty()) {
+  }
+}
+
 std::string TerminalSession::differenceFrom(const TextScreen& screen) const {
-  return differences(screen, terminal_);
+  return differences(screen, terminal_, abilities_);
 }
 
 std::string TerminalSession::awaitScreen(const TextScreen& screen, std::chrono::seconds timeout) {

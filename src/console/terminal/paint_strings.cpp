@@ -1,76 +1,89 @@
-// The painter's strings from the terminal library's description of the terminal.
+// The painter's strings, taken from the terminal's description.
 #include "console/terminal/paint_strings.h"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 
 #include "console/cp437.h"
-#include "console/terminal/capability_text.h"
+#include "console/terminal/parameter_expansion.h"
 
 namespace noctilumen {
 namespace {
 
-std::string stringOf(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return withoutPadding(value);
+using C = Capability;
+using P = PaintStrings::Parameterised;
+
+// The parameterised strings, in the order of PaintStrings::Parameterised, which is that of the
+// description's first capabilities.
+using ParameterisedStrings = std::array<std::string, kParameterisedCapabilities>;
+static_assert(static_cast<std::size_t>(P::background) + 1 == kParameterisedCapabilities);
+static_assert(static_cast<int>(C::background) == static_cast<int>(P::background));
+
+// What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
+// glyph came last; else nothing.
+std::string repeatOfLast(const std::string& capability, int count) {
+  const std::string a = expandCheckedParameters(capability, {'A', count});
+  const std::string b = expandCheckedParameters(capability, {'B', count});
+  if (a.size() < 2 || b.empty() || a[0] != 'A' || b[0] != 'B' ||
+      a.compare(1, std::string::npos, b, 1) != 0) {
+    return {};
+  }
+  return a.substr(1);
 }
 
-const char* kNames[] = {"cup", "vpa", "hpa", "cuf", "ech", "setaf", "setab"};
-
-std::string expand(PaintStrings::Parameterised which, int first, int second) {
-  const std::string capability = stringOf(kNames[static_cast<int>(which)]);
+std::string expand(const ParameterisedStrings& capabilities, P which, int first, int second) {
+  const std::string& capability = capabilities[static_cast<std::size_t>(which)];
   if (capability.empty()) return {};
-  return withoutPadding(tiparm(capability.c_str(), first, second));
+  if (which == P::repeat) return repeatOfLast(capability, first);
+  return expandCheckedParameters(capability, {first, second});
 }
 
 }  // namespace
 
-bool loadTerminalDescription(const std::string& type) {
-  int status = 0;
-  return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
-}
-
-void unloadTerminalDescription() {
-  if (cur_term != nullptr) del_curterm(cur_term);
-}
-
-PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
+PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedMovesDown,
+                          bool colours) {
   PaintStrings strings;
-  strings.expand = expand;
-  strings.carriageReturn = stringOf("cr");
-  if (lineFeedMovesDown && stringOf("cud1") == "\n") strings.lineFeed = "\n";
-  strings.left = stringOf("cub1");
-  strings.rightOne = stringOf("cuf1");
-  strings.eraseLine = stringOf("el");
-  strings.eraseBelow = stringOf("ed");
-  strings.clearScreen = stringOf("clear");
-  strings.attributesOff = stringOf("sgr0");
-  strings.bold = stringOf("bold");
-  strings.blink = stringOf("blink");
-  strings.alternateReady = stringOf("enacs");
-  strings.alternateOn = stringOf("smacs");
-  strings.alternateOff = stringOf("rmacs");
-  strings.cursorHidden = stringOf("civis");
-  strings.cursorShown = stringOf("cnorm");
-  strings.erasesInColour = tigetflag("bce") > 0;
-  strings.autoMargins = tigetflag("am") > 0;
-  strings.pendingWrap = tigetflag("xenl") > 0;
-  strings.colours = colours && !stringOf("setaf").empty() && !stringOf("setab").empty();
+  auto capabilities = std::make_shared<ParameterisedStrings>();
+  std::copy_n(description.strings.begin(), kParameterisedCapabilities, capabilities->begin());
+  strings.expand = [capabilities](P which, int first, int second) {
+    return expand(*capabilities, which, first, second);
+  };
+  strings.carriageReturn = description[C::carriageReturn];
+  // A line feed also goes to the row's start where the modes add a carriage return.
+  if (const std::string& down = description[C::downOne]; down != "\n" || lineFeedMovesDown) {
+    strings.lineFeed = down;
+  }
+  strings.upOne = description[C::upOne];
+  strings.home = description[C::home];
+  strings.left = description[C::leftOne];
+  strings.rightOne = description[C::rightOne];
+  strings.eraseLine = description[C::eraseLine];
+  strings.eraseBelow = description[C::eraseBelow];
+  strings.clearScreen = description[C::clearScreen];
+  strings.attributesOff = description[C::attributesOff];
+  strings.bold = description[C::bold];
+  strings.blink = description[C::blink];
+  strings.alternateReady = description[C::alternateReady];
+  strings.alternateOn = description[C::alternateOn];
+  strings.alternateOff = description[C::alternateOff];
+  strings.cursorHidden = description[C::cursorHidden];
+  strings.cursorShown = description[C::cursorNormal];
+  strings.erasesInColour = description.erasesInColour;
+  strings.autoMargins = description.autoMargins;
+  strings.pendingWrap = description.pendingWrap;
+  strings.colours =
+      colours && !description[C::foreground].empty() && !description[C::background].empty();
   return strings;
 }
 
-GlyphTable readGlyphTable(bool unicode) {
+GlyphTable glyphTable(const TerminalDescription& description, bool unicode) {
   GlyphTable glyphs;
   // The description's pairs: a VT100 line-drawing letter, then what this terminal sends for it.
-  const std::string pairs = stringOf("acsc");
-  const bool alternate = !stringOf("smacs").empty() && !stringOf("rmacs").empty();
+  const std::string& pairs = description[C::lineDrawing];
+  const bool alternate =
+      !description[C::alternateOn].empty() && !description[C::alternateOff].empty();
   for (int code = 0; code < 256; ++code) {
     const std::string one(1, static_cast<char>(code));
     Glyph& glyph = glyphs[static_cast<std::size_t>(code)];

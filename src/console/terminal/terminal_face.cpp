@@ -1,15 +1,11 @@
 // The terminal face: every model cell drawn as its code page 437 glyph in its PC colour (the
 // bytes from the screen painter, written once per paint, when no key is waiting), the window's
 // size followed, the terminal handed over on a suspension and handed back at the end
-// (the bytes of the hand-over come from terminal_handback). The only file of the program that
-// speaks to the terminal library (with paint_strings and terminal_description), and only to
-// read the terminal's description: no curses screen is made, so nothing reaches the terminal
+// (the bytes of the hand-over come from terminal_handback). The terminal's description is read
+// once, through terminal_description: no curses screen is made, so nothing reaches the terminal
 // but the face's own writes.
 #include "console/terminal/terminal_face.h"
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -28,8 +24,8 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
-#include "console/terminal/capability_text.h"
 #include "console/terminal/paint_strings.h"
+#include "console/terminal/parameter_expansion.h"
 #include "console/terminal/screen_painter.h"
 #include "console/terminal/terminal_description.h"
 #include "console/terminal/terminal_handback.h"
@@ -47,23 +43,6 @@ constexpr int kLeastRows = kScreenRows - 1;
 // No description has a longer name: it would not fit a file's name. The library's answer to one
 // would blame a missing database.
 constexpr std::size_t kLongestTerminalType = 255;
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return withoutPadding(value);
-}
-
-TerminalStrings terminalStrings() {
-  return {.enterAlternate = capability("smcup"),
-          .leaveAlternate = capability("rmcup"),
-          .clearScreen = capability("clear"),
-          .cursorHidden = capability("civis"),
-          .cursorNormal = capability("cnorm"),
-          .attributesOff = capability("sgr0"),
-          .keypadOff = capability("rmkx")};
-}
 
 std::string terminalType() {
   const char* type = std::getenv("TERM");
@@ -124,6 +103,7 @@ class CursesFace final : public ConsoleFace {
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
   TerminalOutput output_{STDOUT_FILENO};
+  TerminalDescription description_;
   TerminalStrings strings_;
   WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
@@ -156,19 +136,21 @@ bool CursesFace::start(std::string& error) {
   }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
-  const bool known = loadTerminalDescription(type);
-  const bool placesCursor = known && !capability("cup").empty() && !capability("clear").empty();
+  std::optional<TerminalDescription> description = readTerminalDescription(type, error);
+  // A cursor address that does not expand safely is none.
+  const bool placesCursor = description && !(*description)[Capability::cursorAddress].empty() &&
+                            !(*description)[Capability::clearScreen].empty();
   if (!placesCursor) {
-    // The library keeps a description even of a type it refuses (a hard-copy terminal).
-    unloadTerminalDescription();
-    error = !known ? whyCursesCannotStart(type)
-                   : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    if (description) {
+      error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    }
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
   }
   started_ = true;
-  strings_ = terminalStrings();
+  description_ = std::move(*description);
+  strings_ = handBackStrings(description_);
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   return true;
 }
@@ -188,7 +170,8 @@ void CursesFace::open(const TextScreen& screen) {
   // A line feed that only moves down is the shortest move to the row below.
   const bool lineFeedMovesDown = haveFoundModes_;
   colours_ = coloursShown();
-  painter_.emplace(readPaintStrings(lineFeedMovesDown, colours_), readGlyphTable(unicode_));
+  painter_.emplace(paintStrings(description_, lineFeedMovesDown, colours_),
+                   glyphTable(description_, unicode_));
   if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
@@ -196,8 +179,9 @@ void CursesFace::open(const TextScreen& screen) {
 
 // Eight colours in pairs on black, as the terminal's description gives them.
 bool CursesFace::coloursShown() const {
-  return tigetnum("colors") >= 8 && tigetnum("pairs") > 8 && !capability("setaf").empty() &&
-         !capability("setab").empty();
+  return description_.colours >= 8 && description_.pairs > 8 &&
+         !description_[Capability::foreground].empty() &&
+         !description_[Capability::background].empty();
 }
 
 void CursesFace::present() {
@@ -239,7 +223,6 @@ void CursesFace::close(std::string_view lastWords) {
   } else if (haveFoundModes_) {
     tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);  // never shown: only the modes to put back
   }
-  unloadTerminalDescription();
   clearCrashRestore();
   restoreSignalHandlers();
 }
@@ -327,8 +310,8 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
 
 void CursesFace::readWindowSize() {
   window_ = kernelWindowSize();
-  rows_ = window_.rows > 0 ? window_.rows : tigetnum("lines");
-  columns_ = window_.columns > 0 ? window_.columns : tigetnum("cols");
+  rows_ = window_.rows > 0 ? window_.rows : description_.lineCount;
+  columns_ = window_.columns > 0 ? window_.columns : description_.columnCount;
   tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
   keyboard_.refuseKeys(tooSmall_);
 }
@@ -406,8 +389,8 @@ std::string CursesFace::tooSmallMessage() const {
 
 // The terminal's bell, or its flash where it has none, as curses rings it.
 void CursesFace::ringBell() {
-  const std::string bell = capability("bel");
-  output_.write(bell.empty() ? capability("flash") : bell);
+  const std::string& bell = description_[Capability::bell];
+  output_.write(bell.empty() ? description_[Capability::flash] : bell);
 }
 
 int CursesFace::firstShownRow() const {
@@ -425,8 +408,8 @@ int CursesFace::terminalRowOf(int modelRow) const {
 }
 
 std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
-  const std::string address = capability("cup");
-  return withoutPadding(tiparm(address.c_str(), terminalRow, terminalColumn));
+  return expandCheckedParameters(description_[Capability::cursorAddress],
+                                 {terminalRow, terminalColumn});
 }
 
 // Where the program's screen stays after the end, the shell goes on at the start of the row
