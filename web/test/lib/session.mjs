@@ -70,14 +70,15 @@ export class Session {
     return new Session(page, url, browserName);
   }
 
-  // Loads the page, waits for the title screen and gives the screen the focus.
-  async start() {
+  // Loads the page, waits for the title screen and gives the screen the focus (a phone's
+  // user taps it instead).
+  async start({ focus = true } = {}) {
     await this.page.goto(this.url);
     await this.waitForText(4, 30, "Noctilumen ON DISPLAY", "the title screen");
     const time = await this.page.evaluate(
         () => performance.getEntriesByName("noctilumen-first-screen")[0]?.startTime);
     if (time !== undefined) this.firstScreenTimes.push(time);
-    await this.page.focus("#screen");
+    if (focus) await this.page.focus("#screen");
   }
 
   cells() {
@@ -198,6 +199,13 @@ export class Session {
   // The page's own testing hooks, where it has them (see the comment atop screen.js).
   hooks() {
     return this.page.evaluate(() => (window.noctilumen ? { ...window.noctilumen } : null));
+  }
+
+  // Chromium only: media features as the DevTools protocol emulates them, such as
+  // forced-colors, which puppeteer's own emulation does not list; none to end it.
+  async emulateMedia(features) {
+    this.cdp ??= await this.page.createCDPSession();
+    await this.cdp.send("Emulation.setEmulatedMedia", { features });
   }
 
   has(selector) {
