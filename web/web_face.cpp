@@ -4,14 +4,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "console/cp437.h"
 
 namespace noctilumen {
 namespace {
-
-constexpr int kByteBufferSize = 4096;
 
 // The page's script defines these functions on the module object before the program starts.
 // Their bodies are JavaScript, which the C++ formatting would spoil.
@@ -25,25 +24,50 @@ EM_JS(void, pageBeep, (), { Module.beep(); });
 EM_JS(void, pageShowEnd, (int status, const char* lastWords), {
   Module.showEnd(status, UTF8ToString(lastWords));
 });
-// The bytes the page holds now, at most `size` of them, into `buffer`; 0 when none.
-EM_JS(int, pageTakeBytes, (char* buffer, int size), {
-  const bytes = Module.takeBytes(size);
-  HEAPU8.set(bytes, buffer);
-  return bytes.length;
+// At most `size` of the bytes the page holds, into `buffer`, from one piece the page was sent
+// (a key, or a paste); `*wholeEnd` set to 1 when they end that piece. Returns how many.
+EM_JS(int, pageTakeBytes, (char* buffer, int size, int* wholeEnd), {
+  const taken = Module.takeBytes(size);
+  HEAPU8.set(taken.bytes, buffer);
+  HEAP32[wholeEnd >> 2] = taken.wholeEnd ? 1 : 0;
+  return taken.bytes.length;
 });
-// Sleeps until the page holds bytes, then takes them as pageTakeBytes does.
-EM_ASYNC_JS(int, pageAwaitBytes, (char* buffer, int size), {
-  await Module.bytesArrived();
-  const bytes = Module.takeBytes(size);
-  HEAPU8.set(bytes, buffer);
-  return bytes.length;
-});
+// Whether the program has run long enough since the page last had a turn.
+EM_JS(int, pageTurnDue, (), { return Module.turnDue() ? 1 : 0; });
+// Sleeps until the page has had a turn.
+EM_ASYNC_JS(void, pageGiveTurn, (), { await Module.giveTurn(); });
+// Sleeps until the page holds bytes; the program is waiting with no key queued.
+EM_ASYNC_JS(void, pageAwaitBytes, (), { await Module.bytesArrived(); });
 // clang-format on
+
+// The most bytes taken at a time; the queue's room decides how many fewer.
+constexpr std::size_t kByteBatch = 512;
 
 }  // namespace
 
-void WebFace::present() {
-  if (screen_ == nullptr) return;
+std::string WebFace::nextKey(bool wait) {
+  for (;;) {
+    if (pageTurnDue() != 0) pageGiveTurn();
+    takeWaitingBytes();
+    if (!queue_.empty()) return queue_.pop();
+    // No key waits: the screen the user will see now. A key already typed would replace it at
+    // once, so a paste paints only where it stops.
+    if (paintDue_) paint();
+    if (queue_.takeBeep()) pageBeep();
+    if (!wait) return {};
+    pageAwaitBytes();
+  }
+}
+
+void WebFace::close(std::string_view lastWords) {
+  if (paintDue_) paint();
+  lastWords_ = std::string{lastWords};
+}
+
+void WebFace::showEnd(int exitStatus) const { pageShowEnd(exitStatus, lastWords_.c_str()); }
+
+void WebFace::paint() {
+  paintDue_ = false;
   std::size_t i = 0;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (const Cell& cell : screen_->rowCells(row)) {
@@ -55,30 +79,26 @@ void WebFace::present() {
                  screen_->cursorColumn(), screen_->cursorVisible() ? 1 : 0);
 }
 
-std::string WebFace::nextKey(bool wait) {
-  char buffer[kByteBufferSize];
-  takeBytes({buffer, static_cast<std::size_t>(pageTakeBytes(buffer, kByteBufferSize))});
-  while (wait && keys_.empty()) {
-    takeBytes({buffer, static_cast<std::size_t>(pageAwaitBytes(buffer, kByteBufferSize))});
+void WebFace::takeWaitingBytes() {
+  std::array<char, kByteBatch> buffer{};
+  for (;;) {
+    const std::size_t room = std::min(buffer.size(), queue_.bytesToRead(0));
+    if (room == 0) return;  // the rest waits in the page until keys are taken
+    int wholeEnd = 0;
+    const int count = pageTakeBytes(buffer.data(), static_cast<int>(room), &wholeEnd);
+    if (count == 0) return;
+    takeBytes({buffer.data(), static_cast<std::size_t>(count)}, wholeEnd != 0);
   }
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
 }
 
-void WebFace::beep() { pageBeep(); }
-
-void WebFace::showEnd(int exitStatus) const { pageShowEnd(exitStatus, lastWords_.c_str()); }
-
-// Ctrl+Z has no job control to stop in a page: it is dropped.
-void WebFace::takeBytes(std::string_view bytes) {
-  if (bytes.empty()) return;
+// The page sends each key whole, so an Escape at the end of one is the Escape key, not the
+// start of a sequence. Ctrl+Z has no job control to stop in a page: it is dropped.
+void WebFace::takeBytes(std::string_view bytes, bool wholeKeys) {
   std::vector<DecodedInput> inputs;
   for (char byte : bytes) decoder_.feed(static_cast<std::uint8_t>(byte), inputs);
-  decoder_.expire(inputs);
+  if (wholeKeys) decoder_.expire(inputs);
   for (DecodedInput& input : inputs) {
-    if (input.kind == DecodedInput::Kind::key) keys_.push_back(std::move(input.key));
+    if (input.kind == DecodedInput::Kind::key) queue_.push(std::move(input.key));
   }
 }
 

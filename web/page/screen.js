@@ -1,17 +1,37 @@
 // The page's side of the program: the screen it presents drawn as 25 rows of 80 text cells,
 // the browser's keys sent to it as a terminal's bytes, and the end of its run. It defines the
-// module object the compiled program (noctilumen.js) calls.
+// module object the compiled program (noctilumen.js) calls, and loads the program.
+//
+// What the page holds for its tests and for assistive technology:
+// - #screen: the 25 rows, each a child element holding spans of one style, a span's class
+//   "f<colour 0-15>", then " blink", then " cursor"; the colours are CSS colours on the spans.
+//   Focusable; it (or #keyboard-input) takes keys only while focused. Escape then Tab (or
+//   Shift+Tab) moves the focus out; Tab alone and Shift+Tab (ESC [ Z) are the program's keys.
+// - #keyboard-input: the hidden text input a tap on the screen focuses, for a soft keyboard.
+// - #keys: buttons with data-key Enter, Backspace, Escape, Ctrl+C, ArrowUp/Down/Left/Right.
+// - #announce: the polite live region, the screen's rows as text once the program waits.
+// - #end (role=status): the end of the run or what failed; #restart: a new run, once ended;
+//   body's data-exit-status: the run's exit status once it has ended.
+// - window.noctilumen: { waiting: whether the program waits for a key with none held,
+//   screens: how many screens have been painted, held: bytes held for the program }.
 "use strict";
 
 var Module = (function () {
   const kRows = 25;
   const kColumns = 80;
   const screen = document.getElementById("screen");
+  const input = document.getElementById("keyboard-input");
   const end = document.getElementById("end");
+  const restart = document.getElementById("restart");
+  const announce = document.getElementById("announce");
+  const state = { waiting: false, screens: 0, held: 0 };
+  window.noctilumen = state;
 
   // The program's code is fetched and compiled while the rest of the page loads. A page opened
   // from a file reads it as browsers allow there, if they do.
-  const compiling = location.protocol === "file:" ? readFromFile() : compileProgram();
+  const haveWebAssembly = typeof WebAssembly === "object";
+  const compiling = !haveWebAssembly ? null
+      : location.protocol === "file:" ? readFromFile() : compileProgram();
   function compileProgram() {
     const response = fetch("noctilumen.wasm", { credentials: "same-origin" });
     // A server that does not send the WebAssembly type defeats compiling as it arrives.
@@ -37,20 +57,18 @@ var Module = (function () {
   }
 
   // The screen in rows of their own, so that the text reads row by row; in each row a span for
-  // each run of cells in one style (colour, blinking, the cursor). They start as the program's
-  // blank screen, blanks in white, so that only the rows it writes are made again.
+  // each run of cells in one style (colour, blinking, the cursor). The page's HTML holds them
+  // as the program's blank screen, blanks in white, so that only the rows it writes are made
+  // again and the screen has its size before the program starts.
   const kBlankCell = 7 << 24 | 0x20;
   const kCursorStyle = 1 << 8;
-  const rows = [];
-  for (let row = 0; row < kRows; ++row) {
-    const line = document.createElement("div");
-    line.appendChild(runOf(" ".repeat(kColumns), 7));
-    screen.appendChild(line);
-    rows.push(line);
+  const rows = [...screen.children];
+  for (const row of rows) {
+    row.setAttribute("aria-hidden", "true");  // the live region below reads the screen
+    row.appendChild(runOf(" ".repeat(kColumns), 7));
   }
   const shown = new Uint32Array(kRows * kColumns).fill(kBlankCell);
   let shownCursor = -1;
-  let firstScreen = true;
 
   function runOf(text, style) {
     const run = document.createElement("span");
@@ -88,51 +106,100 @@ var Module = (function () {
     }
     shown.set(values);
     shownCursor = cursor;
-    if (firstScreen) {
-      firstScreen = false;
-      performance.mark("noctilumen-first-screen");
-    }
+    if (state.screens++ === 0) performance.mark("noctilumen-first-screen");
+    announceDue = true;
   }
 
-  // A visual bell: the frame lights up for a moment.
+  // The live region reads the screen once the program waits: its rows as text, without the
+  // frames' line-drawing characters and without blank rows.
+  let announceDue = false;
+  let beepDue = false;
+  function announceScreen() {
+    if (!announceDue && !beepDue) return;
+    const text = rows.map((row) => row.textContent.replace(/[\u2500-\u257f]/g, " ").trim())
+        .filter((line) => line).join("\n");
+    announce.textContent = (beepDue ? "Beep. " : "") + text;
+    announceDue = beepDue = false;
+  }
+
+  // A visual bell: the frame lights up for a moment; it is announced with the next screen.
   function beep() {
     screen.classList.add("bell");
     setTimeout(() => screen.classList.remove("bell"), 150);
+    beepDue = true;
   }
 
   let ended = false;
   function showEnd(status, lastWords) {
+    state.waiting = false;
     ended = true;
+    announceScreen();
     end.textContent = "The program has ended" + (lastWords ? " (" + lastWords + ")" : "") +
-        ", exit status " + status + ". Reload the page to start again.";
-    end.hidden = false;
+        ", exit status " + status + ".";
     document.body.dataset.exitStatus = String(status);
+    restart.hidden = false;
   }
+  restart.addEventListener("click", () => location.reload());
 
-  // The keys waiting for the program: arrays of bytes, each one or more whole keys.
-  const waiting = [];
+  // The bytes held for the program, oldest first: pieces of a key or a paste each, taken by
+  // the program as its queue of keys has room; a paste waits here, not in the program.
+  const held = [];
+  let heldOffset = 0;
   let wake = null;
-  function send(bytes) {
+  function send(text) {
+    const bytes = encoder.encode(text);
     if (ended || bytes.length === 0) return;
-    waiting.push(bytes);
+    held.push(bytes);
+    state.held += bytes.length;
     if (wake) {
       wake();
       wake = null;
     }
   }
   function bytesArrived() {
-    return waiting.length ? Promise.resolve() : new Promise((resolve) => { wake = resolve; });
+    if (held.length) return Promise.resolve();
+    state.waiting = true;
+    announceScreen();
+    return new Promise((resolve) => {
+      wake = () => {
+        state.waiting = false;
+        resolve();
+      };
+    });
   }
+  // At most `size` bytes of the oldest piece, and whether they end it.
   function takeBytes(size) {
-    const taken = [];
-    while (waiting.length && taken.length + waiting[0].length <= size) {
-      taken.push(...waiting.shift());
+    if (!held.length) return { bytes: new Uint8Array(0), wholeEnd: false };
+    const piece = held[0];
+    const bytes = piece.subarray(heldOffset, heldOffset + size);
+    heldOffset += bytes.length;
+    state.held -= bytes.length;
+    const wholeEnd = heldOffset === piece.length;
+    if (wholeEnd) {
+      held.shift();
+      heldOffset = 0;
     }
-    if (taken.length === 0 && waiting.length) {
-      // A paste larger than the program's buffer: its first part now, the rest next time.
-      taken.push(...waiting[0].splice(0, size));
-    }
-    return Uint8Array.from(taken);
+    return { bytes, wholeEnd };
+  }
+
+  // A long run of keys (a paste) lets the page have a turn at least this often, so that it
+  // answers and paints; a message port answers sooner than a timer.
+  const kTurnMilliseconds = 30;
+  let turnStart = performance.now();
+  const channel = new MessageChannel();
+  let turnTaken = null;
+  channel.port1.onmessage = () => turnTaken();
+  function turnDue() {
+    return performance.now() - turnStart > kTurnMilliseconds;
+  }
+  function giveTurn() {
+    return new Promise((resolve) => {
+      turnTaken = () => {
+        turnStart = performance.now();
+        resolve();
+      };
+      channel.port2.postMessage(0);
+    });
   }
 
   // The keys as xterm sends them: cursor keys and F1 to F4 as CSI or SS3 and a letter, the
@@ -140,8 +207,8 @@ var Module = (function () {
   const CSI = "\x1b[";
   const letterKeys = { ArrowUp: "A", ArrowDown: "B", ArrowRight: "C", ArrowLeft: "D",
                        Home: "H", End: "F", F1: "P", F2: "Q", F3: "R", F4: "S" };
-  const numberKeys = { Insert: 2, Delete: 3, PageUp: 5, PageDown: 6, F5: 15, F6: 17, F7: 18,
-                       F8: 19, F9: 20, F10: 21, F11: 23, F12: 24 };
+  const numberKeys = { Insert: 2, Delete: 3, PageUp: 5, PageDown: 6, F7: 18, F8: 19, F9: 20,
+                       F10: 21 };
 
   function modifierOf(event) {
     return 1 + (event.shiftKey ? 1 : 0) + (event.altKey ? 2 : 0) + (event.ctrlKey ? 4 : 0);
@@ -177,30 +244,143 @@ var Module = (function () {
     return alt + key;
   }
 
-  const encoder = new TextEncoder();
-  document.addEventListener("keydown", (event) => {
-    if (event.metaKey || event.isComposing) return;
-    // Ctrl+V stays the browser's paste, which arrives below.
-    if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === "v") return;
-    const sequence = sequenceOf(event);
-    if (sequence === null) return;
-    event.preventDefault();
-    send(Array.from(encoder.encode(sequence)));
-  });
-  document.addEventListener("paste", (event) => {
-    const text = event.clipboardData.getData("text/plain").replace(/\r\n?|\n/g, "\r");
-    event.preventDefault();
-    send(Array.from(encoder.encode(text)));
-  });
-
-  // The program could not be loaded or failed: said on the page, where the end would stand.
-  function onAbort(what) {
-    ended = true;
-    end.textContent = "The program could not run (" + what + ")" +
-        (location.protocol === "file:" ? ": this browser may not let a page opened from a file " +
-         "read the files beside it; serve the folder with a web server instead." : ".");
-    end.hidden = false;
+  // The browser's own keys, never the program's: reload, the address bar, the browser's
+  // toolbar, new and closed tabs and windows, moving between tabs, back and forward, full
+  // screen and the developer tools; and Ctrl+V, the browser's paste, which arrives below.
+  function browsersKey(event) {
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    if (/^F(5|6|11|12)$/.test(key)) return true;
+    if (event.ctrlKey && !event.altKey) {
+      if (["Tab", "PageUp", "PageDown"].includes(key)) return true;
+      if ("rltnwqv".includes(key) && key.length === 1) return true;
+      if (event.shiftKey && (key === "i" || key === "j")) return true;
+    }
+    return event.altKey && !event.ctrlKey &&
+        (["d", "ArrowLeft", "ArrowRight", "Home"].includes(key));
   }
 
-  return { showScreen, beep, showEnd, bytesArrived, takeBytes, onAbort, instantiateWasm };
+  // Text selected on the page: Ctrl+C and Ctrl+Shift+C copy it rather than being keys.
+  function copyKey(event) {
+    return event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" &&
+        !document.getSelection().isCollapsed;
+  }
+
+  // Escape then Tab (or Shift+Tab) lets the browser move the focus out of the screen.
+  let lastKey = "";
+  function leavingKey(event) {
+    return event.key === "Tab" && lastKey === "Escape" && !event.ctrlKey && !event.altKey;
+  }
+
+  const encoder = new TextEncoder();
+  function onKeyDown(event) {
+    if (ended || event.metaKey || event.isComposing || browsersKey(event)) return;
+    if (copyKey(event)) {
+      if (event.shiftKey) {
+        event.preventDefault();
+        document.execCommand("copy");
+      }
+      return;
+    }
+    if (leavingKey(event)) {
+      lastKey = "";
+      if (document.activeElement === input) screen.focus();
+      return;
+    }
+    const sequence = sequenceOf(event);
+    if (sequence === null) return;
+    lastKey = event.key;
+    event.preventDefault();
+    send(sequence);
+  }
+  function onPaste(event) {
+    event.preventDefault();
+    if (ended) return;
+    send(event.clipboardData.getData("text/plain").replace(/\r\n?|\n/g, "\r"));
+  }
+
+  // A copy from the screen: its rows, each without the blanks that pad it to 80 cells.
+  document.addEventListener("copy", (event) => {
+    const selection = document.getSelection();
+    if (selection.rangeCount === 0 || !selection.getRangeAt(0).intersectsNode(screen)) return;
+    const range = selection.getRangeAt(0);
+    const lines = rows.filter((row) => range.intersectsNode(row)).map((row) => {
+      const part = document.createRange();
+      part.selectNodeContents(row);
+      if (row.contains(range.startContainer)) part.setStart(range.startContainer, range.startOffset);
+      if (row.contains(range.endContainer)) part.setEnd(range.endContainer, range.endOffset);
+      return part.toString().trimEnd();
+    });
+    event.clipboardData.setData("text/plain", lines.join("\n"));
+    event.preventDefault();
+  });
+
+  // Text from a soft keyboard or an input method arrives in the hidden input: each piece sent
+  // as typed keys once it is complete, and the input emptied.
+  function onInput(event) {
+    if (event.isComposing) return;
+    if (event.inputType === "deleteContentBackward") send("\x7f");
+    if (event.inputType === "insertLineBreak") send("\r");
+    if (input.value) send(input.value.replace(/\r\n?|\n/g, "\r"));
+    input.value = "";
+  }
+
+  for (const target of [screen, input]) {
+    target.addEventListener("keydown", onKeyDown);
+    target.addEventListener("paste", onPaste);
+    target.addEventListener("focus", () => screen.classList.add("focused"));
+    target.addEventListener("blur", () => screen.classList.remove("focused"));
+  }
+  input.addEventListener("input", onInput);
+  input.addEventListener("compositionend", onInput);
+  // A tap brings up the soft keyboard; a click with the mouse leaves a selection alone.
+  screen.addEventListener("pointerup", (event) => {
+    if (event.pointerType !== "mouse") input.focus({ preventScroll: true });
+  });
+
+  // The keys a phone's keyboard lacks, as the keyboard would send them; the focus stays where
+  // the soft keyboard is.
+  const buttonKeys = { Enter: "\r", Backspace: "\x7f", Escape: "\x1b", "Ctrl+C": "\x03",
+                       ArrowUp: CSI + "A", ArrowDown: CSI + "B", ArrowRight: CSI + "C",
+                       ArrowLeft: CSI + "D" };
+  for (const button of document.querySelectorAll("#keys button")) {
+    button.addEventListener("pointerdown", (event) => event.preventDefault());
+    button.addEventListener("click", () => {
+      if (!ended) send(buttonKeys[button.dataset.key]);
+    });
+  }
+
+  // The program could not be loaded, or failed after it started: said on the page, where the
+  // end would stand.
+  function onAbort(what) {
+    const started = state.screens > 0;
+    if (started && !ended) {
+      showFailure("The program failed while it ran (" + what + ").");
+    } else if (!started) {
+      showFailure("The program could not be started (" + what + ")" +
+                  (location.protocol === "file:" ? ": this browser may not let a page opened " +
+                   "from a file read the files beside it; serve the folder with a web server " +
+                   "instead." : "."));
+    }
+  }
+  function showFailure(message) {
+    ended = true;
+    state.waiting = false;
+    end.textContent = message;
+    restart.hidden = false;
+  }
+
+  // The keys go to the screen from the start, unless the reader has put the focus elsewhere.
+  if (document.activeElement === document.body) screen.focus({ preventScroll: true });
+  if (haveWebAssembly) {
+    const program = document.createElement("script");
+    program.src = "noctilumen.js";
+    program.onerror = () => onAbort("noctilumen.js not loaded");
+    document.body.appendChild(program);
+  } else {
+    showFailure("This browser cannot run the program: it has no WebAssembly, or it is turned " +
+                "off. Any recent browser runs it.");
+  }
+
+  return { showScreen, beep, showEnd, bytesArrived, takeBytes, turnDue, giveTurn, onAbort,
+           instantiateWasm };
 })();
