@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { launch } from "../lib/browsers.mjs";
+import { channelsOf, contrast } from "../lib/palette.mjs";
 import { loadReviewed } from "../lib/screens.mjs";
 import { Session } from "../lib/session.mjs";
 
@@ -49,18 +50,6 @@ const runningAnimations = (session) => session.page.evaluate(() => document.getA
     .filter((a) => a.playState === "running")
     .map((a) => Object.keys(a.effect.getKeyframes()[0] ?? {})
         .filter((k) => !["offset", "easing", "composite", "computedOffset"].includes(k)).join(" ")));
-
-function luminance(css) {
-  const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
-    const c = Number(v) / 255;
-    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  });
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-}
-const contrast = (a, b) => {
-  const [l1, l2] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (l1 + 0.05) / (l2 + 0.05);
-};
 
 export function accessSuite(context) {
   const reviewed = (name) => loadReviewed(context.reviewed, name);
@@ -219,7 +208,7 @@ export function accessSuite(context) {
           await session.waitForWords(screen === "x" ? "All other stars." : "Quit.", "the screen");
           const { background, seen } = await colours();
           for (const [name, colour] of Object.entries(seen)) {
-            const ratio = contrast(colour, background);
+            const ratio = contrast(channelsOf(colour), channelsOf(background));
             if (ratio < least) found.push(`${name} ${colour} on ${background}: ${ratio.toFixed(2)}:1`);
           }
         }

@@ -96,7 +96,7 @@ export function layoutSuite(context) {
         return;
       }
       await phone.start({ focus: false });
-      await phone.page.tap("#screen");
+      await phone.page.focus("#keyboard-input");  // as a tap does (checked above)
       const cdp = await phone.page.createCDPSession();
       await cdp.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
       await cdp.send("Input.imeSetComposition", { text: "xy", selectionStart: 2, selectionEnd: 2 });
