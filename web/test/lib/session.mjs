@@ -168,15 +168,21 @@ export class Session {
     for (const key of [...chord].reverse()) await this.page.keyboard.up(key);
   }
 
-  // Pastes text as the browser does: a paste event with the text on its clipboard data, at
-  // the element that has the focus.
+  // Pastes text as a user does: the text put on the clipboard, then Ctrl+V, which the browser
+  // turns into a paste event (Chromium's DevTools protocol needs the editing command named).
   async paste(text) {
-    await this.page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData("text/plain", text);
-      const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
-      (document.activeElement ?? document.body).dispatchEvent(event);
+    const written = await this.page.evaluate(async (text) => {
+      try {
+        await navigator.clipboard.writeText(text);
+        return null;
+      } catch (error) {
+        return error.message;
+      }
     }, text);
+    if (written !== null) throw new Error(`the clipboard could not be written: ${written}`);
+    await this.page.keyboard.down("Control");
+    await this.page.keyboard.press("v", this.browserName === "chromium" ? { commands: ["paste"] } : {});
+    await this.page.keyboard.up("Control");
   }
 
   async cursorCells() {

@@ -4,7 +4,7 @@
 // sends its control byte, Tab is the program's key and Shift+Tab never types a Tab.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { loadReviewed, titleScreen } from "../lib/screens.mjs";
+import { introductionScreen, loadReviewed, titleScreen } from "../lib/screens.mjs";
 
 const QUESTION = "Enter the name of a Star? ";
 
@@ -59,16 +59,18 @@ export function keyboardSuite(context) {
 
     it("leaves the browser's own keys to the browser, before and after the end", async () => {
       const { session } = context;
-      const keys = [["F5"], ["Control", "r"], ["Control", "l"], ["Alt", "d"], ["F6"], ["F11"],
-                    ["F12"], ["Control", "t"], ["Control", "Tab"], ["Alt", "ArrowLeft"]];
+      // F6 last: Firefox takes the focus to its toolbar, as it should.
+      const keys = [["F5"], ["Control", "r"], ["Control", "l"], ["Alt", "d"], ["F11"], ["F12"],
+                    ["Control", "t"], ["Control", "Tab"], ["Alt", "ArrowLeft"], ["F6"]];
       await session.start();
       await session.page.evaluate(() => { window.notReloaded = true; });
       for (const chord of keys) await session.press(...chord);
-      // Any key the program took would have passed the title screen.
-      await session.type("x");
-      await session.waitForWords("This program permits you", "a key after the browser's keys");
-      assert.ok((await session.rows())[3].indexOf("Noctilumen ON DISPLAY") < 0);
       assert.equal(await session.page.evaluate(() => window.notReloaded), true, "the page reloaded");
+      // Any key the program took would have passed the title screen: one more passes only it.
+      await session.page.bringToFront();
+      await session.page.focus("#screen");
+      await session.type("x");
+      await session.waitForScreen(introductionScreen());
       assert.deepEqual((await session.noted()).prevented, ["x"],
                        "keys whose default the page prevented");
       // Once the run has ended no key is the program's.

@@ -45,18 +45,27 @@ export function layoutSuite(context) {
     let phone;
     after(() => phone?.close());
 
-    it("takes a tap, inserted text and the page's keys on a phone", async (t) => {
+    it("brings up the soft keyboard with a tap on a phone's screen", async (t) => {
       phone = await Session.open(context.browser, context.server.url, context.browserName);
       await phone.page.setViewport(PHONE);
       await phone.start({ focus: false });
-      if (!(await phone.has("#keyboard-input")) || !(await phone.has("#keys"))) {
-        t.skip("the page has no #keyboard-input or #keys yet");
+      if (!(await phone.has("#keyboard-input"))) {
+        t.skip("the page has no #keyboard-input yet");
         return;
       }
       checkLayout(await phone.page.evaluate(screenLayout), "390 px with touch");
       await phone.page.tap("#screen");
       assert.equal(await phone.page.evaluate(() => document.activeElement?.id), "keyboard-input",
                    "a tap on the screen left the focus elsewhere");
+    });
+
+    it("takes a soft keyboard's inserted text and the page's keys on a phone", async (t) => {
+      if (!phone || !(await phone.has("#keyboard-input")) || !(await phone.has("#keys"))) {
+        t.skip("the page has no #keyboard-input or #keys yet");
+        return;
+      }
+      await phone.start({ focus: false });
+      await phone.page.focus("#keyboard-input");  // as a tap does (checked above)
       const button = (key) => phone.page.tap(`#keys button[data-key="${key}"]`);
       const insert = async (text) => {
         for (const c of text) await phone.page.keyboard.sendCharacter(c);
@@ -96,7 +105,7 @@ export function layoutSuite(context) {
         return;
       }
       await phone.start({ focus: false });
-      await phone.page.focus("#keyboard-input");  // as a tap does (checked above)
+      await phone.page.focus("#keyboard-input");
       const cdp = await phone.page.createCDPSession();
       await cdp.send("Input.imeSetComposition", { text: "x", selectionStart: 1, selectionEnd: 1 });
       await cdp.send("Input.imeSetComposition", { text: "xy", selectionStart: 2, selectionEnd: 2 });

@@ -76,6 +76,8 @@ export function pasteSuite(context) {
       await session.page.evaluate(watchMainThread);
       const started = Date.now();
       await session.paste(keys);
+      await session.until(async () => !(await session.rows())[3].includes("ON DISPLAY"),
+                          "the paste to pass the title screen");
       let shown = [];
       try {
         await session.until(async () => {
