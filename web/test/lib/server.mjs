@@ -1,6 +1,8 @@
 // A static server of the test's own for the page's folder, on the loopback address, sending
-// the strict Content-Security-Policy the page is meant to run under.
+// the strict Content-Security-Policy the page is meant to run under, its files gzipped where
+// the browser takes that, as a web server would.
 import { createServer } from "node:http";
+import { gzipSync } from "node:zlib";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 
@@ -18,11 +20,13 @@ export async function serve(folder) {
     const file = join(folder, path.endsWith("/") ? `${path}index.html` : path);
     try {
       const body = await readFile(file);
+      const gzip = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
       response.writeHead(200, {
         "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
         "Content-Security-Policy": CSP, "Cache-Control": "no-cache",
+        ...(gzip ? { "Content-Encoding": "gzip" } : {}),
       });
-      response.end(body);
+      response.end(gzip ? gzipSync(body) : body);
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found");
