@@ -3,7 +3,7 @@
 // characters, which are hidden from assistive technology; the end is a status message; no
 // animation runs under prefers-reduced-motion and blinking is by opacity; the cursor stays
 // visible under forced colours; text colours reach 7:1 under prefers-contrast: more.
-import { describe, it, before, after } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -13,11 +13,12 @@ import { loadReviewed } from "../lib/screens.mjs";
 import { Session } from "../lib/session.mjs";
 
 const BOX_DRAWING = /[\u2500-\u257f]/;
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+let axeSource = null;  // read once it is needed: node_modules may be missing (see browser.test.mjs)
 
 // The violations axe-core finds on the page as it stands: its source evaluated in the page
 // (the page's policy allows no script of the test's own).
 async function axeViolations(session) {
+  axeSource ??= readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
   await session.page.evaluate(axeSource);
   const violations = await session.page.evaluate(async () =>
       (await window.axe.run(document, { resultTypes: ["violations"] })).violations

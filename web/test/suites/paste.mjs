@@ -105,7 +105,7 @@ export function pasteSuite(context) {
     it("takes a pasted CR LF, or LF, as one Enter", async () => {
       const { session } = context;
       await session.start();
-      await session.paste("xyz1\r\nsirius\n");
+      await session.paste("xyz1\nsirius\r\n");
       await session.waitForScreen(loadReviewed(context.reviewed, "common_search"));
       // A second Enter would have passed this screen's "Press any key to continue".
       await session.type("z");
