@@ -90,12 +90,21 @@ export class Session {
   }
 
   // Waits until `condition` (an async function) gives a true value; throws `what` otherwise.
+  // A page that is loading again (after a start again) cannot answer: it is asked again.
   async until(condition, what, timeout = TIMEOUT) {
     const deadline = Date.now() + timeout;
+    let failure = null;
     for (;;) {
-      const value = await condition();
-      if (value) return value;
-      if (Date.now() > deadline) throw new Error(`waited ${timeout / 1000} s for ${what}`);
+      try {
+        const value = await condition();
+        if (value) return value;
+        failure = null;
+      } catch (error) {
+        failure = error;
+      }
+      if (Date.now() > deadline) {
+        throw new Error(`waited ${timeout / 1000} s for ${what}${failure ? `: ${failure.message}` : ""}`);
+      }
       await delay(25);
     }
   }
@@ -108,7 +117,8 @@ export class Session {
         found = differences(expected, await this.cells(), letterOf);
         return found.length === 0;
       }, expected.name, timeout);
-    } catch {
+    } catch (error) {
+      if (found.length === 0) throw error;
       throw new Error(`${expected.name}: the page differs from it:\n  ${found.slice(0, 20).join("\n  ")}`);
     }
   }
