@@ -86,7 +86,7 @@ void WebFace::takeWaitingBytes() {
     if (room == 0) return;  // the rest waits in the page until keys are taken
     int wholeEnd = 0;
     const int count = pageTakeBytes(buffer.data(), static_cast<int>(room), &wholeEnd);
-    if (count == 0) return;
+    if (count == 0 && wholeEnd == 0) return;
     takeBytes({buffer.data(), static_cast<std::size_t>(count)}, wholeEnd != 0);
   }
 }

@@ -4,16 +4,18 @@
 //
 // What the page holds for its tests and for assistive technology:
 // - #screen: the 25 rows, each a child element holding spans of one style, a span's class
-//   "f<colour 0-15>", then " blink", then " cursor"; the colours are CSS colours on the spans.
+//   "f<colour 0-15>", then " blink", then " cursor"; the colours are CSS colours on the spans,
+//   as screen.css gives them (brown and magenta a little lighter than the PC's).
 //   Focusable; it (or #keyboard-input) takes keys only while focused. Escape then Tab (or
 //   Shift+Tab) moves the focus out; Tab alone and Shift+Tab (ESC [ Z) are the program's keys.
-// - #keyboard-input: the hidden text input a tap on the screen focuses, for a soft keyboard.
+// - #keyboard-input: the hidden textarea a tap on the screen focuses, for a soft keyboard; text
+//   inserted or pasted into it is sent as keys.
 // - #keys: buttons with data-key Enter, Backspace, Escape, Ctrl+C, ArrowUp/Down/Left/Right.
 // - #announce: the polite live region, the screen's rows as text once the program waits.
 // - #end (role=status): the end of the run or what failed; #restart: a new run, once ended;
 //   body's data-exit-status: the run's exit status once it has ended.
 // - window.noctilumen: { waiting: whether the program waits for a key with none held,
-//   screens: how many screens have been painted, held: bytes held for the program }.
+//   screens: how many screens have been painted, held: characters held for the program }.
 "use strict";
 
 var Module = (function () {
@@ -141,21 +143,24 @@ var Module = (function () {
   }
   restart.addEventListener("click", () => location.reload());
 
-  // The bytes held for the program, oldest first: pieces of a key or a paste each, taken by
-  // the program as its queue of keys has room; a paste waits here, not in the program.
+  // What is held for the program, oldest first: each key, and each paste or text from an input
+  // method, as the text it came as, taken by the program as its queue of keys has room. So a
+  // paste waits here, not in the program, and is encoded a little at a time as it is taken.
   const held = [];
   let heldOffset = 0;
   let wake = null;
-  function send(text) {
-    const bytes = encoder.encode(text);
-    if (ended || bytes.length === 0) return;
-    held.push(bytes);
-    state.held += bytes.length;
+  function hold(text, lineBreaks) {
+    if (ended || text.length === 0) return;
+    held.push({ text, lineBreaks });
+    state.held += text.length;
     if (wake) {
       wake();
       wake = null;
     }
   }
+  const send = (keys) => hold(keys, false);
+  // Typed text: its line breaks, CR LF among them, are Enter as a terminal sends it.
+  const sendText = (text) => hold(text, true);
   function bytesArrived() {
     if (held.length) return Promise.resolve();
     state.waiting = true;
@@ -163,23 +168,32 @@ var Module = (function () {
     return new Promise((resolve) => {
       wake = () => {
         state.waiting = false;
+        turnStart = performance.now();  // the page has had its turn while the program waited
         resolve();
       };
     });
   }
-  // At most `size` bytes of the oldest piece, and whether they end it.
+  // The bytes of the oldest piece's next part, at most `size` of them (a UTF-16 unit is at most
+  // 3 bytes of UTF-8, and a pair of them 4), and whether they end the piece.
   function takeBytes(size) {
     if (!held.length) return { bytes: new Uint8Array(0), wholeEnd: false };
-    const piece = held[0];
-    const bytes = piece.subarray(heldOffset, heldOffset + size);
-    heldOffset += bytes.length;
-    state.held -= bytes.length;
-    const wholeEnd = heldOffset === piece.length;
+    const { text, lineBreaks } = held[0];
+    let stop = Math.min(text.length, heldOffset + Math.floor(size / 3));
+    if (stop < text.length && /[\ud800-\udbff]/.test(text[stop - 1])) --stop;
+    let part = text.slice(heldOffset, stop);
+    if (lineBreaks) {
+      // A CR LF cut in two by the parts is still one Enter.
+      if (part[0] === "\n" && text[heldOffset - 1] === "\r") part = part.slice(1);
+      part = part.replace(/\r\n?|\n/g, "\r");
+    }
+    state.held -= stop - heldOffset;
+    heldOffset = stop;
+    const wholeEnd = heldOffset === text.length;
     if (wholeEnd) {
       held.shift();
       heldOffset = 0;
     }
-    return { bytes, wholeEnd };
+    return { bytes: encoder.encode(part), wholeEnd };
   }
 
   // A long run of keys (a paste) lets the page have a turn at least this often, so that it
@@ -251,7 +265,7 @@ var Module = (function () {
     const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
     if (/^F(5|6|11|12)$/.test(key)) return true;
     if (event.ctrlKey && !event.altKey) {
-      if (["Tab", "PageUp", "PageDown"].includes(key)) return true;
+      if (["Tab", "PageUp", "PageDown", "F4"].includes(key)) return true;
       if ("rltnwqv".includes(key) && key.length === 1) return true;
       if (event.shiftKey && (key === "i" || key === "j")) return true;
     }
@@ -294,8 +308,7 @@ var Module = (function () {
   }
   function onPaste(event) {
     event.preventDefault();
-    if (ended) return;
-    send(event.clipboardData.getData("text/plain").replace(/\r\n?|\n/g, "\r"));
+    sendText(event.clipboardData.getData("text/plain"));
   }
 
   // A copy from the screen: its rows, each without the blanks that pad it to 80 cells.
@@ -314,27 +327,29 @@ var Module = (function () {
     event.preventDefault();
   });
 
-  // Text from a soft keyboard or an input method arrives in the hidden input: each piece sent
-  // as typed keys once it is complete, and the input emptied.
+  // Text from a soft keyboard, an input method or a paste arrives in the hidden input: each
+  // piece sent as typed keys once it is complete, a line break as Enter, and the input emptied.
   function onInput(event) {
     if (event.isComposing) return;
     if (event.inputType === "deleteContentBackward") send("\x7f");
-    if (event.inputType === "insertLineBreak") send("\r");
-    if (input.value) send(input.value.replace(/\r\n?|\n/g, "\r"));
+    sendText(input.value);
     input.value = "";
   }
 
+  screen.addEventListener("paste", onPaste);
   for (const target of [screen, input]) {
     target.addEventListener("keydown", onKeyDown);
-    target.addEventListener("paste", onPaste);
     target.addEventListener("focus", () => screen.classList.add("focused"));
     target.addEventListener("blur", () => screen.classList.remove("focused"));
   }
   input.addEventListener("input", onInput);
   input.addEventListener("compositionend", onInput);
-  // A tap brings up the soft keyboard; a click with the mouse leaves a selection alone.
-  screen.addEventListener("pointerup", (event) => {
-    if (event.pointerType !== "mouse") input.focus({ preventScroll: true });
+  // A tap brings up the soft keyboard, once the mouse events that follow a touch have focused
+  // the screen; a click with the mouse leaves a selection alone.
+  let pointerType = "mouse";
+  screen.addEventListener("pointerdown", (event) => { pointerType = event.pointerType; });
+  screen.addEventListener("click", () => {
+    if (pointerType !== "mouse") input.focus({ preventScroll: true });
   });
 
   // The keys a phone's keyboard lacks, as the keyboard would send them; the focus stays where
@@ -345,7 +360,7 @@ var Module = (function () {
   for (const button of document.querySelectorAll("#keys button")) {
     button.addEventListener("pointerdown", (event) => event.preventDefault());
     button.addEventListener("click", () => {
-      if (!ended) send(buttonKeys[button.dataset.key]);
+      send(buttonKeys[button.dataset.key]);
     });
   }
 
@@ -362,11 +377,11 @@ var Module = (function () {
                    "instead." : "."));
     }
   }
-  function showFailure(message) {
+  function showFailure(message, again = true) {
     ended = true;
     state.waiting = false;
     end.textContent = message;
-    restart.hidden = false;
+    restart.hidden = !again;
   }
 
   // The keys go to the screen from the start, unless the reader has put the focus elsewhere.
@@ -378,7 +393,7 @@ var Module = (function () {
     document.body.appendChild(program);
   } else {
     showFailure("This browser cannot run the program: it has no WebAssembly, or it is turned " +
-                "off. Any recent browser runs it.");
+                "off. Any recent browser runs it.", false);
   }
 
   return { showScreen, beep, showEnd, bytesArrived, takeBytes, turnDue, giveTurn, onAbort,
