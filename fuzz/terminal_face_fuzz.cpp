@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "console/console_face.h"
-#include "console/terminal_face.h"
+#include "console/terminal/terminal_face.h"
 #include "console/text_screen.h"
 #include "invariant.h"
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "console/maths.h"
+#include "sky/plot_star.h"
 
 namespace noctilumen {
 namespace {
@@ -20,6 +21,25 @@ float planeDistance(float x, float y) {
   const float u = x / m;
   const float v = y / m;
   return m * std::sqrt(u * u + v * v);
+}
+
+float distanceFromOrigin(const PositionVector& p) {
+  return planeDistance(planeDistance(p.x, p.y), p.z);
+}
+
+// The found star is lost only when the rotation carries it out of the window; wherever it is
+// still shown, the screen stays as the rotation makes it.
+bool isShown(const TransformedPosition& v) { return isInViewWindow(v.x, v.y, v.z); }
+
+// The float rotation leaves the star off the middle by about 1e-7 of its distance: inside the
+// centre cells in any ordinary sky, outside the window once the stars have been spread some
+// ten-million-fold. Only then is the star placed where the centring aims, straight ahead at its
+// distance; every other screen stays as the rotation makes it.
+void keepInView(ProgramState& state, int star) {
+  const PositionVector& p = state.catalogue.position[star];
+  if (isShown(transformPosition(state.viewTransform, p))) return;
+  state.placedStar = static_cast<float>(star);
+  state.placedPosition = {0.0f, distanceFromOrigin(p), 0.0f};
 }
 
 }  // namespace
@@ -59,6 +79,7 @@ void centreOnStar(ProgramState& state, int star) {
   setPlaneRotation(firstRotation, 2, 3, bearing);
   setPlaneRotation(secondRotation, 3, 4, -elevation);
   composeTransforms(state.viewTransform, firstRotation, secondRotation);
+  keepInView(state, star);
   state.notFound = 0.0f;
 }
 

@@ -17,6 +17,7 @@ constexpr int kMessageRow = 22;
 constexpr int kQuestionRow = 23;
 // Columns 1 to 79 of the question row hold the previous attempt.
 constexpr std::size_t kQuestionWidth = 79;
+constexpr std::size_t kRowWidth = 80;
 
 struct Search {
   std::string_view prompt;
@@ -52,6 +53,15 @@ std::string askForName(Console& console, std::string_view prompt) {
   }
 }
 
+// An entry that wrapped has scrolled up into the message row, up to its last column; the row
+// is emptied first so that the message stands alone.
+void showFailure(Console& console, std::string_view message) {
+  console.moveCursor(kMessageRow, 1);
+  console.writeText(std::string(kRowWidth, ' '));
+  console.moveCursor(kMessageRow, 1);
+  console.writeLine(message);
+}
+
 // Centres the first star that matches; notFound stays 1 when none does.
 void scanCatalogue(ProgramState& state, const Search& search, const std::string& searchText) {
   // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
@@ -74,8 +84,7 @@ void runSearch(ProgramState& state, const Search& search) {
     capitaliseSearchText(searchText, state.actionNumber);
     scanCatalogue(state, search, searchText);
     if (state.notFound == 0.0f) break;
-    console.moveCursor(kMessageRow, 1);
-    console.writeLine(search.failureMessage);
+    showFailure(console, search.failureMessage);
   }
   redrawSky(state);
 }

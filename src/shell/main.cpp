@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "catalogue/catalogue_listing.h"
-#include "console/terminal_face.h"
-#include "console/terminal_signals.h"
+#include "console/terminal/terminal_face.h"
+#include "console/terminal/terminal_signals.h"
 #include "shell/batch_run.h"
 #include "shell/command_line.h"
 #include "shell/main_cycle.h"

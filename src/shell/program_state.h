@@ -45,6 +45,10 @@ struct ProgramState {
   LabelMode labelMode = LabelMode::none;
   float currentStar = 0.0f;
   float notFound = 0.0f;
+  // One star the next redraw puts at a given place instead of moving it by the transform (0 for
+  // none): the found star of a centring whose float rotation would carry it off the middle.
+  float placedStar = 0.0f;
+  TransformedPosition placedPosition{};
 };
 
 }  // namespace noctilumen

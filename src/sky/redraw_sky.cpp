@@ -24,6 +24,12 @@ const std::string& labelText(const ProgramState& state, int star) {
                                                   : state.catalogue.commonName[star];
 }
 
+// Where the transform takes the star, or the place a centring has set for it.
+TransformedPosition movedPosition(const ProgramState& state, int star) {
+  if (star == roundToInteger(state.placedStar)) return state.placedPosition;
+  return transformPosition(state.viewTransform, state.catalogue.position[star]);
+}
+
 }  // namespace
 
 void redrawSky(ProgramState& state) {
@@ -34,7 +40,7 @@ void redrawSky(ProgramState& state) {
        state.currentStar = state.currentStar + 1.0f) {  // NOLINT(cert-flp30-c)
     const int star = roundToInteger(state.currentStar);
     PositionVector& position = state.catalogue.position[star];
-    const TransformedPosition v = transformPosition(state.viewTransform, position);
+    const TransformedPosition v = movedPosition(state, star);
     const float magnitude = state.catalogue.magnitude[star];
     const PlotResult plotted = plotStar(console, magnitude, v.x, v.y, v.z);
     if (namesWanted(state) && plotted.inWindow && !(magnitude > state.magnitudeLimit)) {
@@ -44,6 +50,7 @@ void redrawSky(ProgramState& state) {
     position.y = v.y;
     position.z = v.z;
   }
+  state.placedStar = 0.0f;
 }
 
 // A letter goes only into a blank cell; a taken cell still uses up its column, so the rest

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/reviewed_screen.h"
+#include "support/reviewed_screen.h"
 
 namespace noctilumen::batch {
 namespace {
@@ -114,6 +114,25 @@ TEST(Batch, EachEndingHasItsStatusAndItsLastScreen) {
     }
     EXPECT_EQ(run.err, "") << c.what;
   }
+}
+
+// Spread eight times by 10, the sky is a hundred million times its size: the search still
+// shows Vega ('@', magnitude 0.03) in the middle, row 12, column 40, alone in the window.
+TEST(Batch, AStarFoundInAFarSpreadSkyIsShownInTheMiddle) {
+  std::string keys = "xyz";
+  for (int i = 0; i < 8; ++i) keys += "6\r10\r ";
+  const BatchRun run = runBatch(keys + "1\rvega\r");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            screenOf({{12, std::string(39, ' ') + "@"}, {24, "Press any key to continue"}}));
+}
+
+// 70 letters after the 26 columns of the question wrap onto row 24 and scroll up with Enter.
+TEST(Batch, AFailedSearchAfterAWrappedEntrySaysSoOnARowOfItsOwn) {
+  const BatchRun run = runBatch("xyz1\r" + std::string(70, 'x') + "\r");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, screenOf({{22, "Unable to locate the star as named."},
+                               {23, "Enter the name of a Star?"}}));
 }
 
 TEST(Batch, CtrlCInAQuestionLeavesTheBreakOnTheScreen) {

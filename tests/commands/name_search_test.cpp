@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/load_catalogue.h"
 #include "commands/star_fixture.h"
@@ -79,6 +81,35 @@ TEST_F(SmallSky, AFailedSearchAsksAgainUnderItsMessage) {
   EXPECT_EQ(s.row(24), "");
   EXPECT_EQ(s.state.notFound, 1.0f);
   expectUnmoved();
+}
+
+// The prompt and its "? " take 26 columns. An entry that wraps scrolls up with the line break
+// after Enter: 54 letters fill row 23 to column 80 and end on row 22, 70 letters end on rows 22
+// and 23, 134 on rows 21 and 22, the longest, 255, on rows 20 to 23. Only the message row is
+// emptied for the message; the rows above it keep the start of the entry.
+TEST(FailedSearch, TheMessageStandsAloneOnItsRowAfterAWrappedEntry) {
+  const std::string start = std::string(kStarQuestion) + " " + std::string(54, 'x');
+  const struct {
+    int letters;
+    std::vector<std::pair<int, std::string>> rowsAbove;  // the rest of rows 1 to 21 is blank
+  } cases[] = {
+      {54, {}},
+      {70, {}},
+      {134, {{21, start}}},
+      {255, {{20, start}, {21, std::string(80, 'x')}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.letters) + " letters");
+    HeadlessSession session;
+    session.face.typeKeys(std::string(c.letters, 'x') + "\r");
+    session.state.actionNumber = 1;
+    EXPECT_THROW(findStar(session.state, StarNameField::common), InputEnded);
+    std::vector<std::string> above(21);
+    for (const auto& [row, text] : c.rowsAbove) above[row - 1] = text;
+    for (int row = 1; row <= 21; ++row) EXPECT_EQ(session.row(row), above[row - 1]) << row;
+    EXPECT_EQ(session.row(22), kStarFailure);
+    EXPECT_EQ(session.row(23), kStarQuestion);
+  }
 }
 
 TEST_F(SmallSky, AnEmptyEntryIsAskedAgainWithoutAMessage) {
@@ -221,6 +252,46 @@ TEST(SearchAfterSpreading, FindsAndCentresAStarFarOut) {
   findStar(s.state, StarNameField::common);
   EXPECT_EQ(s.state.catalogue.position[star].z, 0.0f);
   EXPECT_EQ(s.codeAt(12, 40), '*') << s.screenText();
+}
+
+// Vega found after spreading the real sky n times by 10. The float rotation leaves it about
+// 1e-7 of its distance off the middle: up to 4 spreadings that is inside the centre cells, on
+// the cell the last bits choose; at 5 and 6 off the centre cells, at (12,38) and (11,29), but
+// still in view (as the independent model of the reviewed screens, tests/reviewed/sky_model.py,
+// computes it), and those screens stay. From 7 on the rotation alone would put it out of the
+// window and, past 1.8e19, with x*x + y*y overflowing; there it ends straight ahead,
+// (0, distance, 0), in row 12, column 40.
+TEST(SearchAfterSpreading, TheFoundStarStaysInTheMiddleHoweverFarTheSkyIsSpread) {
+  struct Case {
+    int spreadings;
+    int row;
+    int column;
+  };
+  const Case cases[] = {{0, 13, 39},  {1, 13, 39},  {2, 12, 39}, {4, 12, 39},
+                        {5, 12, 38},  {6, 11, 29},  {7, 12, 40}, {8, 12, 40},
+                        {12, 12, 40}, {20, 12, 40}, {37, 12, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spreadings) + " spreadings");
+    HeadlessSession s;
+    loadCatalogue(s.state);
+    std::string keys;
+    for (int i = 0; i < c.spreadings; ++i) keys += "10\r";
+    s.face.typeKeys(keys + "vega\r");
+    s.state.actionNumber = 6;
+    for (int i = 0; i < c.spreadings; ++i) scaleSky(s.state);
+    startSearch(s.state, 1);
+    const int vega = slotOf(s.state, "Alpha Lyrae");
+    EXPECT_EQ(s.codeAt(c.row, c.column), '@') << s.screenText();
+    const PositionVector& p = s.state.catalogue.position[vega];
+    const double distance = std::pow(10.0, c.spreadings);
+    EXPECT_NEAR(p.y / distance, 1.0, 1e-5);
+    if (c.spreadings >= 7) {
+      EXPECT_EQ(p.x, 0.0f);
+      EXPECT_EQ(p.z, 0.0f);
+      EXPECT_EQ(s.rows(1, 23),
+                std::string(11, '\n') + std::string(39, ' ') + "@" + std::string(11, '\n'));
+    }
+  }
 }
 
 }  // namespace

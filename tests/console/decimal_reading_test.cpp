@@ -55,6 +55,40 @@ TEST(DecimalReading, EdgesOfTheFloatRange) {
   }
 }
 
+// Exponents of more digits than a 64-bit number holds are read as written, never wrapped round
+// to a small one: 18446744073709551626 is 2^64 + 10, 9223372036854775808 is 2^63. A huge
+// negative exponent is an underflow to 0, as 1e-50 is. The digits before the exponent move it
+// by as many places as they have, so an exponent far beyond the float range still counts in
+// full when a hundred digits bring the value back.
+TEST(DecimalReading, ExponentsOfManyDigits) {
+  using Outcome = NumberReading::Outcome;
+  const std::string hundredZeros(100, '0');
+  const struct {
+    std::string typed;
+    Outcome outcome;
+    float value;
+  } cases[] = {
+      {"1e18446744073709551626", Outcome::overflow, 0},
+      {"1e9223372036854775808", Outcome::overflow, 0},
+      {"-1e+18446744073709551626", Outcome::overflow, 0},
+      {"1e99999999999999999999", Outcome::overflow, 0},
+      {"1e-18446744073709551626", Outcome::number, 0.0f},
+      {"1e-9223372036854775808", Outcome::number, 0.0f},
+      {"1e-99999999999999999999", Outcome::number, 0.0f},
+      {"1e-50", Outcome::number, 0.0f},
+      {"0e18446744073709551626", Outcome::number, 0.0f},
+      {"1" + hundredZeros + "e-95", Outcome::number, 1e5f},
+      {"." + hundredZeros + "1e105", Outcome::number, 1e4f},
+  };
+  for (const auto& c : cases) {
+    const NumberReading reading = readNumberText(c.typed);
+    EXPECT_EQ(reading.outcome, c.outcome) << c.typed;
+    if (c.outcome == Outcome::number) {
+      EXPECT_EQ(reading.value, c.value) << c.typed;
+    }
+  }
+}
+
 // The exact decimal of a double, from the C library's printf, whose conversion of a double
 // to decimal is exact when asked for enough digits.
 std::string exactDecimal(double value) {

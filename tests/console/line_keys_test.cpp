@@ -60,6 +60,21 @@ TEST(LineKeys, ControlCharactersAreStoredAndShownWhereTyped) {
   });
 }
 
+// A full line refuses characters, never Ctrl+C: "T? " and 255 letters take rows 1 to 4 (80, 80,
+// 80 and 18 cells), and "*Break*" starts row 5. A 256th letter first beeps.
+TEST(LineKeys, CtrlCOnAFullLineStillBreaks) {
+  for (int letters : {255, 256}) {
+    SCOPED_TRACE(std::to_string(letters) + " letters");
+    HeadlessConsole s{std::string(letters, 'a') + "\x03"};
+    EXPECT_THROW(s.console.readLine("T"), BreakRequested);
+    EXPECT_EQ(s.row(4), std::string(18, 'a'));
+    EXPECT_EQ(s.row(5), "*Break*");
+    EXPECT_EQ(s.face.beeps(), letters - 255);
+    s.console.closeConsole();
+    EXPECT_EQ(s.face.lastWords(), "*Break*");
+  }
+}
+
 TEST(LineKeys, TabsInANumberAreBlanks) {
   HeadlessConsole s{"1\t2\t\r"};
   EXPECT_EQ(s.console.readNumber("N"), 12.0f);

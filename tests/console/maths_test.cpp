@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 
 #include "support/float_bits.h"
 
@@ -44,12 +45,31 @@ const HardCase kHardCases[] = {
     {arctangent, "arctangent", 0x1.c0db62p-2f, 0x1.a70702p-2f},
 };
 
-TEST(Maths, HardestArgumentsGiveTheCorrectlyRoundedValueOnBothSides) {
-  for (const HardCase& c : kHardCases) {
+// Near 2^20, the top of the reduction's range, the argument less a multiple of pi/2 formed from
+// only the first two parts of pi/2 is off by up to 1.4e-15. A scan of every float below 2^20
+// found these four, all beyond 875,000, the only ones whose float value that changes: they
+// need the third part. Each value from Python's mpmath at 400 bits, rounded to 24 bits.
+const HardCase kTopOfTheReduction[] = {
+    {sine, "sine", 0x1.ab7974p+19f, 0x1.d60a1ep-13f},
+    {sine, "sine", 0x1.cf9736p+19f, 0x1.93bf0ap-2f},
+    {cosine, "cosine", 0x1.f2b958p+19f, 0x1.d435e6p-12f},
+    {sine, "sine", 0x1.fa4b8ep+19f, -0x1.663d8ap-2f},
+};
+
+void expectCorrectlyRoundedOnBothSides(std::span<const HardCase> cases) {
+  for (const HardCase& c : cases) {
     EXPECT_EQ(c.function(c.argument), c.correct) << c.name << " " << std::hexfloat << c.argument;
     const float mirrored = c.function == cosine ? c.correct : -c.correct;
     EXPECT_EQ(c.function(-c.argument), mirrored) << c.name << " " << std::hexfloat << -c.argument;
   }
+}
+
+TEST(Maths, HardestArgumentsGiveTheCorrectlyRoundedValueOnBothSides) {
+  expectCorrectlyRoundedOnBothSides(kHardCases);
+}
+
+TEST(Maths, ArgumentsNearTheTopOfTheReductionNeedAllOfPiOverTwo) {
+  expectCorrectlyRoundedOnBothSides(kTopOfTheReduction);
 }
 
 TEST(Maths, ZerosInfinitiesAndNotANumber) {

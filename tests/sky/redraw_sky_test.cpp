@@ -130,6 +130,25 @@ TEST(RedrawSky, StoresEveryMovedPositionVisibleOrNotAndKeepsW) {
   EXPECT_EQ(s.state.currentStar, 3.0f);
 }
 
+// The place a centring sets holds for its one redraw: the star there, every other star moved.
+TEST(RedrawSky, PutsThePlacedStarAtItsPlaceOnceAndMovesTheOthers) {
+  HeadlessSession s;
+  placeStar(s.state, 1, 5, 10, 0.5f, "", "x");
+  placeStar(s.state, 2, 20, 70, 1.5f, "", "y");
+  s.state.actionNumber = 6.0f;
+  setUniformScale(s.state.viewTransform, 2.0f);
+  s.state.placedStar = 2.0f;
+  s.state.placedPosition = {0.0f, 1e8f, 0.0f};
+  const PositionVector first = s.state.catalogue.position[1];
+  redrawSky(s.state);
+  EXPECT_EQ(s.codeAt(12, 40), '*') << s.screenText();
+  EXPECT_EQ(s.state.catalogue.position[1].x, first.x * 2.0f);
+  EXPECT_EQ(s.state.catalogue.position[2].y, 1e8f);
+  EXPECT_EQ(s.state.placedStar, 0.0f);
+  redrawSky(s.state);
+  EXPECT_EQ(s.state.catalogue.position[2].y, 2e8f);
+}
+
 TEST(RedrawSky, ClearsTheScreenAndLeavesItBlankWhenNoStarIsInView) {
   HeadlessSession s;
   s.console.moveCursor(5, 5);

@@ -1,20 +1,25 @@
 // The terminal's keyboard on a pipe: keys whose bytes arrive apart, the escape delay and
 // ESCDELAY, the bounded queue that leaves the rest in the terminal, and one beep for many
 // refused keys.
-#include "console/terminal_keyboard.h"
+#include "console/terminal/terminal_keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/keys.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace noctilumen {
 namespace {
@@ -187,6 +192,102 @@ TEST(KeyQueue, ManyRefusalsOweOneBeep) {
   EXPECT_FALSE(queue.takeBeep());
   queue.noteRefusal();
   EXPECT_TRUE(queue.takeBeep());
+}
+
+}  // namespace
+}  // namespace noctilumen
+
+// The queue's bound whatever the bytes, and a signal noted just before the wait.
+
+namespace noctilumen {
+namespace {
+
+// However many keys wait decoded and queued, what the keyboard may read next cannot take the
+// queue past its limit, even were every byte to complete two keys.
+TEST(KeyQueue, NoReadCanTakeTheQueuePastItsLimit) {
+  KeyQueue queue;
+  for (std::size_t queued = 0; queued <= KeyQueue::kLimit; ++queued) {
+    for (std::size_t pending = 0; queued + pending <= KeyQueue::kLimit; ++pending) {
+      const std::size_t most =
+          queued + pending + KeyQueue::kMostKeysPerByte * queue.bytesToRead(pending);
+      ASSERT_LE(most, KeyQueue::kLimit) << queued << " queued, " << pending << " pending";
+    }
+    queue.push("k");
+  }
+}
+
+// Floods whose bytes complete up to two keys each: a letter after a UTF-8 lead byte ends the
+// foreign character and is a key itself, a control after Escape and '[' ends the unknown
+// sequence and is one too. Read as the face reads them, the queue stays within its limit and
+// fills up to it; taken, every key comes through.
+TEST(TerminalKeyboard, FloodsOfBytesThatEndTwoKeysKeepTheQueueWithinItsLimit) {
+  const struct {
+    const char* name;
+    std::string unit;  // repeated; the keys one unit makes
+    std::size_t keysPerUnit;
+  } floods[] = {
+      {"letters", "a", 1},
+      {"a letter after a lead byte",
+       "\xC3"
+       "a",
+       2},
+      {"a lead byte after a letter", "a\xC3", 2},
+      {"a control after Escape and '['", "\x1B[\x01", 2},
+  };
+  for (const auto& flood : floods) {
+    SCOPED_TRACE(flood.name);
+    Pipe terminal;
+    TerminalKeyboard keyboard{terminal.readEnd(), kDefaultEscapeDelay};
+    constexpr std::size_t kUnits = 3000;
+    std::string bytes;
+    for (std::size_t i = 0; i < kUnits; ++i) bytes += flood.unit;
+    terminal.write(bytes);
+    std::size_t keys = 0;
+    std::size_t fullest = 0;
+    while (terminal.unread() > 0 || !keyboard.queue().empty()) {
+      ASSERT_NE(readAndQueue(keyboard), TerminalKeyboard::Read::ended);
+      ASSERT_LE(keyboard.queue().size(), KeyQueue::kLimit);
+      fullest = std::max(fullest, keyboard.queue().size());
+      ASSERT_FALSE(keyboard.queue().empty()) << "after " << keys << " keys";
+      while (!keyboard.queue().empty()) {
+        keyboard.queue().pop();
+        ++keys;
+      }
+    }
+    std::vector<DecodedInput> last;
+    keyboard.expire(last);
+    EXPECT_EQ(keys + last.size(), kUnits * flood.keysPerUnit);
+    EXPECT_GE(fullest, KeyQueue::kLimit - KeyQueue::kMostKeysPerByte);
+  }
+}
+
+// A signal the handlers noted after the face last looked at its notes, but before the wait
+// began, is no longer pending: the wait must end at once for it, not at the next key. Should it
+// not, a key typed a while later ends the wait, and the test fails rather than hangs.
+TEST(TerminalKeyboard, ASignalNotedJustBeforeTheWaitEndsTheWaitAtOnce) {
+  Pipe terminal;
+  TerminalKeyboard keyboard{terminal.readEnd(), kDefaultEscapeDelay};
+  installSignalHandlers();
+  raise(SIGWINCH);
+  std::mutex mutex;
+  std::condition_variable done;
+  bool waited = false;
+  std::thread laterKey([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!done.wait_for(lock, std::chrono::seconds(5), [&] { return waited; })) {
+      terminal.write("k");
+    }
+  });
+  const TerminalKeyboard::Wait wait = keyboard.waitForInput();
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    waited = true;
+  }
+  done.notify_one();
+  laterKey.join();
+  EXPECT_TRUE(takeResize());
+  restoreSignalHandlers();
+  EXPECT_EQ(wait, TerminalKeyboard::Wait::signal);
 }
 
 }  // namespace

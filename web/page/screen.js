@@ -16,6 +16,8 @@
 //   body's data-exit-status: the run's exit status once it has ended.
 // - window.noctilumen: { waiting: whether the program waits for a key with none held,
 //   screens: how many screens have been painted, held: characters held for the program }.
+// - Module's showScreen, beep, showEnd, takeBytes (size -> { bytes, wholeEnd }), bytesArrived,
+//   turnDue and giveTurn: what the compiled program calls (web/web_face.cpp).
 "use strict";
 
 var Module = (function () {
@@ -178,14 +180,15 @@ var Module = (function () {
   function takeBytes(size) {
     if (!held.length) return { bytes: new Uint8Array(0), wholeEnd: false };
     const { text, lineBreaks } = held[0];
+    // A CR LF cut in two by the parts is still one Enter: its LF was taken with the CR.
+    if (lineBreaks && text[heldOffset] === "\n" && text[heldOffset - 1] === "\r") {
+      ++heldOffset;
+      --state.held;
+    }
     let stop = Math.min(text.length, heldOffset + Math.floor(size / 3));
     if (stop < text.length && /[\ud800-\udbff]/.test(text[stop - 1])) --stop;
     let part = text.slice(heldOffset, stop);
-    if (lineBreaks) {
-      // A CR LF cut in two by the parts is still one Enter.
-      if (part[0] === "\n" && text[heldOffset - 1] === "\r") part = part.slice(1);
-      part = part.replace(/\r\n?|\n/g, "\r");
-    }
+    if (lineBreaks) part = part.replace(/\r\n?|\n/g, "\r");
     state.held -= stop - heldOffset;
     heldOffset = stop;
     const wholeEnd = heldOffset === text.length;

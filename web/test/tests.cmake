@@ -20,7 +20,7 @@ foreach(browser Chromium Firefox)
   add_test(NAME WebPage.In${browser}
     COMMAND ${NOCTILUMEN_NODE} --test-reporter=spec
       ${CMAKE_CURRENT_SOURCE_DIR}/web/test/browser.test.mjs --browser ${name}
-      --page ${web_build}/web/page --reviewed ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/reviewed
+      --page ${web_build}/web/page --reviewed ${CMAKE_CURRENT_SOURCE_DIR}/tests/reviewed
       --native $<TARGET_FILE:noctilumen>)
   set_tests_properties(WebPage.In${browser} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()

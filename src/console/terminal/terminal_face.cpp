@@ -1,0 +1,471 @@
+// The terminal face: every model cell drawn as its code page 437 glyph in its PC colour (the
+// bytes from the screen painter, written once per paint, when no key is waiting), the window's
+// size followed, the terminal handed over on a suspension and handed back at the end
+// (the bytes of the hand-over come from terminal_handback). The only file of the program that
+// speaks to the terminal library (with paint_strings and terminal_description), and only to
+// read the terminal's description: no curses screen is made, so nothing reaches the terminal
+// but the face's own writes.
+#include "console/terminal/terminal_face.h"
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "console/terminal/capability_text.h"
+#include "console/terminal/paint_strings.h"
+#include "console/terminal/screen_painter.h"
+#include "console/terminal/terminal_description.h"
+#include "console/terminal/terminal_handback.h"
+#include "console/terminal/terminal_keyboard.h"
+#include "console/terminal/terminal_signals.h"
+#include "console/word_wrap.h"
+
+namespace noctilumen {
+namespace {
+
+// Only the title screen's prompt uses row 25, so a window of 24 rows can show every screen: it
+// hides row 25 while that row is blank, and row 1 (the top edge of the title's frame) while not.
+constexpr int kLeastRows = kScreenRows - 1;
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return withoutPadding(value);
+}
+
+TerminalStrings terminalStrings() {
+  return {.enterAlternate = capability("smcup"),
+          .leaveAlternate = capability("rmcup"),
+          .clearScreen = capability("clear"),
+          .cursorHidden = capability("civis"),
+          .cursorNormal = capability("cnorm"),
+          .attributesOff = capability("sgr0"),
+          .keypadOff = capability("rmkx")};
+}
+
+void writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal is gone: nothing more to say to it
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string terminalType() {
+  const char* type = std::getenv("TERM");
+  return type == nullptr ? std::string{} : std::string{type};
+}
+
+struct WindowSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The window's size as the kernel has it; zero where it does not know.
+WindowSize kernelWindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
+class CursesFace final : public ConsoleFace {
+ public:
+  CursesFace() = default;
+  CursesFace(const CursesFace&) = delete;
+  CursesFace& operator=(const CursesFace&) = delete;
+  ~CursesFace() override { close({}); }
+
+  bool start(std::string& error);
+  void open(const TextScreen& screen) override;
+  void present() override;
+  std::string nextKey(bool wait) override;
+  void beep() override;
+  void close(std::string_view lastWords) override;
+
+ private:
+  bool coloursShown() const;
+  void answerSignals();
+  void takeInput();
+  void take(const std::vector<DecodedInput>& inputs);
+  void waitForKeyboard();
+  void suspend();
+  void takeBackAfterStop(bool handedOver);
+  void readWindowSize();
+  bool windowSizeChanged() const;
+  void adoptWindowSize();
+  void repaintWhole();
+  void paint();
+  ShownScreen shownScreen() const;
+  std::string tooSmallMessage() const;
+  void ringBell() const;
+  int firstShownRow() const;
+  int terminalRowOf(int modelRow) const;
+  std::string cursorTo(int terminalRow, int terminalColumn) const;
+  std::string whereTheShellGoesOn() const;
+  std::string inTerminalGlyphs(std::string_view codes) const;
+  void handBack(std::string_view lastWords);
+
+  const TextScreen* screen_ = nullptr;
+  TerminalKeyboard keyboard_{STDIN_FILENO};
+  TerminalStrings strings_;
+  WindowSize window_;  // as the kernel last reported it
+  termios foundModes_{};
+  termios programModes_{};
+  int rows_ = 0;  // the window's size, as the kernel or else the description gives it
+  int columns_ = 0;
+  bool haveFoundModes_ = false;
+  bool started_ = false;
+  bool unicode_ = false;
+  bool colours_ = false;
+  bool tooSmall_ = false;
+  int cursorShown_ = -1;  // as last painted; -1 when not known
+  std::optional<ScreenPainter> painter_;
+  bool paintDue_ = false;          // the model changed since the last paint
+  bool enteredAlternate_ = false;  // the alternate screen entered, at the first paint
+};
+
+// The handlers go in before the terminal's description is read. A terminal the face cannot
+// draw on is refused before a byte is written to it.
+bool CursesFace::start(std::string& error) {
+  const std::string type = terminalType();
+  if (type.empty()) {
+    error = "the terminal type is not set (TERM is empty)";
+    return false;
+  }
+  haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
+  installSignalHandlers();
+  const bool known = loadTerminalDescription(type);
+  const bool placesCursor = known && !capability("cup").empty() && !capability("clear").empty();
+  if (!placesCursor) {
+    error = !known ? whyCursesCannotStart(type)
+                   : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    if (known) unloadTerminalDescription();
+    if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+    restoreSignalHandlers();
+    return false;
+  }
+  started_ = true;
+  strings_ = terminalStrings();
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return true;
+}
+
+// Raw keys, no echo, no translation of carriage returns or line feeds either way. Keys are read
+// as bytes and decoded by the keyboard, so the keypad's own codes stay off: every sequence a
+// terminal sends is decoded alike, on every terminal type.
+void CursesFace::open(const TextScreen& screen) {
+  screen_ = &screen;
+  programModes_ = foundModes_;
+  programModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  programModes_.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  programModes_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  programModes_.c_cc[VMIN] = 1;
+  programModes_.c_cc[VTIME] = 0;
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
+  // A line feed that only moves down is the shortest move to the row below.
+  const bool lineFeedMovesDown = haveFoundModes_;
+  colours_ = coloursShown();
+  painter_.emplace(readPaintStrings(lineFeedMovesDown, colours_), readGlyphTable(unicode_));
+  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  // The screen is first drawn when the program first waits, with what it shows by then.
+  readWindowSize();
+}
+
+// Eight colours in pairs on black, as the terminal's description gives them.
+bool CursesFace::coloursShown() const {
+  return tigetnum("colors") >= 8 && tigetnum("pairs") > 8 && !capability("setaf").empty() &&
+         !capability("setab").empty();
+}
+
+void CursesFace::present() {
+  if (started_ && screen_ != nullptr) paintDue_ = true;
+}
+
+std::string CursesFace::nextKey(bool wait) {
+  if (!started_) throw InputEnded{};
+  for (;;) {
+    answerSignals();
+    takeInput();
+    if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    // No key waits: the screen the user will see now. A key already typed would replace it at
+    // once, so a paste paints only where it stops.
+    if (paintDue_) paint();
+    // Nothing more waits: the keys refused since the last wait beep once.
+    if (keyboard_.queue().takeBeep()) ringBell();
+    if (!wait) return {};
+    // The input just read may be the key that came after a change of size which no SIGWINCH
+    // told (no controlling terminal): the size is looked at again before blocking, or the
+    // change would wait for yet another key.
+    if (windowSizeChanged()) continue;
+    waitForKeyboard();
+  }
+}
+
+void CursesFace::beep() {
+  if (started_) keyboard_.queue().noteRefusal();
+}
+
+void CursesFace::close(std::string_view lastWords) {
+  if (!started_) return;
+  started_ = false;
+  holdEndingSignals();
+  if (screen_ != nullptr) {
+    handBack(lastWords);
+  } else if (haveFoundModes_) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);  // never shown: only the modes to put back
+  }
+  unloadTerminalDescription();
+  clearCrashRestore();
+  restoreSignalHandlers();
+}
+
+// Without a controlling terminal (setsid) no SIGWINCH comes: the size is also compared here, at
+// every wait.
+void CursesFace::answerSignals() {
+  if (const int signal = takeTerminationSignal()) throw TerminationRequested{signal};
+  if (takeHangUp()) throw InputEnded{};
+  if (takeSuspendRequest()) suspend();
+  const bool continued = takeContinued();
+  const bool resized = takeResize() || windowSizeChanged();
+  if (!continued && !resized) return;
+  // Keys typed before the change count in the window they were typed in: typed while the screen
+  // showed, they wait in the queue even if the window is now too small.
+  takeInput();
+  if (continued) {
+    takeBackAfterStop(false);
+  } else {
+    adoptWindowSize();
+  }
+}
+
+void CursesFace::takeInput() {
+  std::vector<DecodedInput> inputs;
+  const TerminalKeyboard::Read read = keyboard_.readWaiting(inputs);
+  take(inputs);
+  if (read == TerminalKeyboard::Read::ended) throw InputEnded{};
+}
+
+// Keys typed while the window is too small to show the screen are refused: the user could not
+// see what they would answer. Keys typed while it was shown wait in the queue.
+void CursesFace::take(const std::vector<DecodedInput>& inputs) {
+  for (const DecodedInput& input : inputs) {
+    switch (input.kind) {
+      case DecodedInput::Kind::key:
+        if (!tooSmall_) {
+          keyboard_.queue().push(input.key);
+        } else if (input.key == std::string(1, keys::kBreak)) {
+          throw BreakWhileHidden{};
+        } else {
+          keyboard_.queue().noteRefusal();
+        }
+        break;
+      case DecodedInput::Kind::suspend:
+        suspend();
+        break;
+    }
+  }
+}
+
+void CursesFace::waitForKeyboard() {
+  switch (keyboard_.waitForInput()) {
+    case TerminalKeyboard::Wait::timedOut: {
+      std::vector<DecodedInput> inputs;
+      keyboard_.expire(inputs);
+      take(inputs);
+      break;
+    }
+    case TerminalKeyboard::Wait::ended:
+      throw InputEnded{};
+    case TerminalKeyboard::Wait::input:
+    case TerminalKeyboard::Wait::signal:
+      break;
+  }
+}
+
+// Like any terminal program: the terminal back as it was found, the process stopped, and on
+// return the program's terminal modes and the whole screen again. Queued keys stay queued. The
+// hand-over is the face's own, written once. Where SIGTSTP was ignored at the start, the
+// program does not stop.
+void CursesFace::suspend() {
+  if (!stopsAllowed()) return;
+  writeAll(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)));
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+  clearCrashRestore();
+  stopProcess();
+  takeBackAfterStop(true);
+}
+
+// After a stop, whoever had the terminal meanwhile may have changed its modes and its screen.
+// A stop from outside (SIGSTOP) handed nothing over: the alternate screen is not entered again,
+// which would save the cursor where the program has it.
+void CursesFace::takeBackAfterStop(bool handedOver) {
+  takeContinued();  // the continue that ended this stop
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
+  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  const bool cursorShown = cursorShown_ == 1;
+  writeAll(handedOver ? resumeBytes(strings_, cursorShown)
+                      : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
+  adoptWindowSize();
+}
+
+void CursesFace::readWindowSize() {
+  window_ = kernelWindowSize();
+  rows_ = window_.rows > 0 ? window_.rows : tigetnum("lines");
+  columns_ = window_.columns > 0 ? window_.columns : tigetnum("cols");
+  tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
+}
+
+bool CursesFace::windowSizeChanged() const {
+  return screen_ != nullptr && kernelWindowSize() != window_;
+}
+
+// The one place a change of the window's size is answered.
+void CursesFace::adoptWindowSize() {
+  if (screen_ == nullptr) return;
+  readWindowSize();
+  repaintWhole();
+}
+
+// What the terminal kept or reflowed of the old screen is not trusted, nor where it left the
+// cursor: the painter forgets it, and its repaint starts from the top left corner with every
+// cell erased and draws every cell anew.
+void CursesFace::repaintWhole() {
+  painter_->forget();
+  paint();
+}
+
+// The whole paint in one write; the alternate screen entered with the first.
+void CursesFace::paint() {
+  paintDue_ = false;
+  std::string bytes;
+  if (!enteredAlternate_) {
+    bytes = strings_.enterAlternate;
+    enteredAlternate_ = true;
+  }
+  if (tooSmall_) {
+    bytes += tooSmallMessage();
+    painter_->forget();
+    cursorShown_ = 0;
+  } else {
+    const ShownScreen shown = shownScreen();
+    bytes += painter_->paint(shown);
+    cursorShown_ = shown.cursorShown;
+  }
+  writeAll(bytes);
+}
+
+// The model's rows that the window shows, and the cursor where the window shows its row.
+ShownScreen CursesFace::shownScreen() const {
+  ShownScreen shown;
+  shown.windowColumns = columns_;
+  const int first = firstShownRow();
+  for (int row = first; row <= kScreenRows && row - first < rows_; ++row) {
+    shown.rows.push_back(screen_->rowCells(row));
+  }
+  const int cursorRow = terminalRowOf(screen_->cursorRow());
+  shown.cursorShown = screen_->cursorVisible() && cursorRow >= 0;
+  shown.cursorRow = std::max(cursorRow, 0);
+  shown.cursorColumn = screen_->cursorColumn() - 1;
+  return shown;
+}
+
+// In the terminal's own colours, on the whole window erased, with the cursor hidden.
+std::string CursesFace::tooSmallMessage() const {
+  const std::string message =
+      "Noctilumen needs a window of at least " + std::to_string(kScreenColumns) + " by " +
+      std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
+      std::to_string(window_.rows) + ". Please enlarge it, or press Ctrl+C to quit.";
+  const std::vector<std::string> wrapped = wrapWords(message, columns_);
+  std::string bytes = strings_.attributesOff + strings_.clearScreen + strings_.cursorHidden;
+  for (int row = 0; row < rows_ && row < static_cast<int>(wrapped.size()); ++row) {
+    bytes += cursorTo(row, 0) + wrapped[static_cast<std::size_t>(row)].substr(0, columns_);
+  }
+  return bytes;
+}
+
+// The terminal's bell, or its flash where it has none, as curses rings it.
+void CursesFace::ringBell() const {
+  const std::string bell = capability("bel");
+  writeAll(bell.empty() ? capability("flash") : bell);
+}
+
+int CursesFace::firstShownRow() const {
+  if (rows_ >= kScreenRows) return 1;
+  const std::array<Cell, kScreenColumns>& bottom = screen_->rowCells(kScreenRows);
+  const bool blank =
+      std::all_of(bottom.begin(), bottom.end(), [](const Cell& c) { return c.code == kBlank; });
+  return blank ? 1 : 2;
+}
+
+// The terminal row (from 0) that shows a model row, or -1 when the window hides it.
+int CursesFace::terminalRowOf(int modelRow) const {
+  const int row = modelRow - firstShownRow();
+  return row >= 0 && row < rows_ ? row : -1;
+}
+
+std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
+  const std::string address = capability("cup");
+  return withoutPadding(tiparm(address.c_str(), terminalRow, terminalColumn));
+}
+
+// Where the program's screen stays after the end, the shell goes on at the start of the row
+// below the program's last words (the cursor's row once its line is ended).
+std::string CursesFace::whereTheShellGoesOn() const {
+  const int cursorRow = terminalRowOf(screen_->cursorRow());
+  const int row = cursorRow < 0 ? rows_ : cursorRow + (screen_->cursorColumn() > 1 ? 1 : 0);
+  if (row >= rows_) return cursorTo(rows_ - 1, 0) + "\r\n";
+  return cursorTo(row, 0);
+}
+
+std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
+  return unicode_ ? cp437TextToUtf8(codes) : cp437TextToAscii(codes);
+}
+
+// The hand-back at the end of a run. curses' own (endwin) would move the cursor to the bottom
+// row, which is wrong where the program's screen stays; the face writes its own instead.
+void CursesFace::handBack(std::string_view lastWords) {
+  const bool shown = !tooSmall_;
+  if (shown) paint();
+  const RunEnding ending{.screenShown = shown,
+                         .lastWords = inTerminalGlyphs(lastWords),
+                         .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
+  if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
+  writeAll(endingBytes(strings_, ending));
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleFace> makeTerminalFace(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  // Glyphs and typed characters follow the user's character set; nothing else of the locale
+  // matters (numbers are read without it), so only LC_CTYPE is loaded.
+  std::setlocale(LC_CTYPE, "");
+  auto face = std::make_unique<CursesFace>();
+  if (!face->start(error)) return nullptr;
+  return face;
+}
+
+}  // namespace noctilumen

@@ -1,0 +1,95 @@
+// Reading and waiting on the terminal's input with poll and pselect (POSIX.1-2001, where ppoll
+// is not), and the escape delay from the environment.
+#include "console/terminal/terminal_keyboard.h"
+
+#include <poll.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "console/terminal/terminal_signals.h"
+
+namespace noctilumen {
+namespace {
+
+enum class Ready { yes, no, ended };
+
+Ready pollNow(int fd) {
+  pollfd input{fd, POLLIN, 0};
+  const int result = poll(&input, 1, 0);
+  if (result < 0) return errno == EINTR ? Ready::no : Ready::ended;
+  if (result == 0) return Ready::no;
+  if (input.revents & POLLIN) return Ready::yes;
+  return Ready::ended;  // a hang-up or an error, and nothing left to read
+}
+
+timespec timespecOf(std::chrono::milliseconds delay) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
+  const auto nanoseconds = std::chrono::nanoseconds(delay - seconds);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
+
+}  // namespace
+
+std::optional<std::chrono::milliseconds> escapeDelayFrom(std::string_view text) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (value < 0 || value > kLongestEscapeDelay.count()) return std::nullopt;
+  return std::chrono::milliseconds{value};
+}
+
+std::chrono::milliseconds escapeDelay() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr) return kDefaultEscapeDelay;
+  return escapeDelayFrom(value).value_or(kDefaultEscapeDelay);
+}
+
+TerminalKeyboard::Read TerminalKeyboard::readWaiting(std::vector<DecodedInput>& out) {
+  Read outcome = Read::none;
+  std::array<std::uint8_t, 256> bytes{};
+  for (;;) {
+    const std::size_t room = std::min(bytes.size(), queue_.bytesToRead(out.size()));
+    if (room == 0) return outcome;  // the rest waits in the terminal until keys are taken
+    const Ready ready = pollNow(fd_);
+    if (ready == Ready::ended) return Read::ended;
+    if (ready == Ready::no) return outcome;
+    const ssize_t count = read(fd_, bytes.data(), room);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return outcome;
+    if (count <= 0) return Read::ended;  // readable, yet nothing to read: the terminal is gone
+    for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[static_cast<std::size_t>(i)], out);
+    outcome = Read::some;
+  }
+}
+
+// The mask with the noted signals unblocked is restored only inside pselect, atomically with the
+// start of the wait: a signal that comes after the check waits, blocked, and ends the wait.
+TerminalKeyboard::Wait TerminalKeyboard::waitForInput() {
+  assert(fd_ >= 0 && fd_ < FD_SETSIZE);
+  const sigset_t unblocked = blockNotedSignals();
+  if (anySignalNoted()) {
+    restoreSignalMask(unblocked);
+    return Wait::signal;
+  }
+  const bool watching = queue_.bytesToRead(0) > 0;
+  fd_set readable;
+  FD_ZERO(&readable);
+  if (watching) FD_SET(fd_, &readable);
+  const timespec delay = timespecOf(escapeDelay_);
+  const int result = pselect(watching ? fd_ + 1 : 0, &readable, nullptr, nullptr,
+                             decoder_.midKey() ? &delay : nullptr, &unblocked);
+  const int error = errno;
+  restoreSignalMask(unblocked);
+  if (result < 0) return error == EINTR ? Wait::signal : Wait::ended;
+  if (result == 0) return Wait::timedOut;
+  return Wait::input;  // readable: input, or the hang-up that the next read tells
+}
+
+}  // namespace noctilumen

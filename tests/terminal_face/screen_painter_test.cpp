@@ -1,0 +1,204 @@
+// The painter's bytes, for xterm-256color's description: counted for a few changes worked out
+// by hand, and replayed in an emulated terminal for many random ones, which must end on the
+// screen asked for.
+#include "console/terminal/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "bench/emulated_terminal.h"
+#include "console/terminal/paint_strings.h"
+#include "terminal_face/terminal_type.h"
+
+namespace noctilumen {
+namespace {
+
+class ScreenPainterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(setUpTerminalType("xterm-256color")) << "ncurses-base is needed";
+  }
+
+  ScreenPainter painter{readPaintStrings(true, true), readGlyphTable(true)};
+};
+
+// The model's screen as the terminal shows it, in 25 rows.
+ShownScreen shownOf(const TextScreen& screen) {
+  ShownScreen shown;
+  for (int row = 1; row <= kScreenRows; ++row) shown.rows.push_back(screen.rowCells(row));
+  shown.cursorRow = screen.cursorRow() - 1;
+  shown.cursorColumn = screen.cursorColumn() - 1;
+  shown.cursorShown = screen.cursorVisible();
+  return shown;
+}
+
+TEST_F(ScreenPainterTest, ATypedCharacterIsOneByte) {
+  TextScreen screen;
+  screen.moveCursor(19, 1);
+  screen.writeText("Enter a number between 1 and 14.? ");
+  screen.setCursorVisible(true);
+  painter.repaint(shownOf(screen));
+  screen.putCharacter('8');
+  EXPECT_EQ(painter.paint(shownOf(screen)), "8");
+}
+
+// Each case from the screen that `before` makes to the one that `after` makes; the bytes are
+// xterm's, worked out by hand as the shortest under the painter's rules.
+struct Change {
+  const char* what;
+  void (*before)(TextScreen&);
+  void (*after)(TextScreen&);
+  std::string bytes;
+};
+
+const Change kChanges[] = {
+    // The address is shorter than four line feeds and a move right; green is set, on the
+    // black the whole screen was erased in.
+    {"one green letter on a blank screen", [](TextScreen&) {},
+     [](TextScreen& s) {
+       s.moveCursor(5, 10);
+       s.setColour(2);
+       s.writeText("A");
+     },
+     "\x1B[5;10H\x1B[32mA"},
+    // After the last column the wrap is pending: a carriage return, then erase the row.
+    {"a full row erased", [](TextScreen& s) { s.writeText(std::string(kScreenColumns, 'x')); },
+     [](TextScreen&) {}, "\r\x1B[K"},
+    // Sixteen rows of text give way to one line low down: the whole screen erased, a row
+    // address, the line and its last blank written rather than a move right.
+    {"the menu replaced by a question",
+     [](TextScreen& s) {
+       for (int row = 1; row <= 16; ++row) s.writeLine("   1.  Find a Star by its Common Name.");
+       s.setCursorVisible(true);
+     },
+     [](TextScreen& s) {
+       s.clear();
+       s.moveCursor(23, 1);
+       s.writeText("How many degrees to the left? ");
+       s.setCursorVisible(true);
+     },
+     "\x1B[H\x1B[2J\x1B[23dHow many degrees to the left? "},
+    // Bright (bold) needs the attributes reset to be undone; the colour is set again after.
+    // The cursor stood after "AB": one step back.
+    {"bold taken back",
+     [](TextScreen& s) {
+       s.setColour(15);
+       s.writeText("AB");
+     },
+     [](TextScreen& s) {
+       s.setColour(15);
+       s.writeText("A");
+       s.setColour(7);
+       s.writeText("C");
+     },
+     "\b\x1B(B\x1B[m\x1B[37m\x1B[40mC"},
+};
+
+TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.what);
+    TextScreen before;
+    change.before(before);
+    TextScreen after;
+    change.after(after);
+    ScreenPainter fresh{readPaintStrings(true, true), readGlyphTable(true)};
+    fresh.repaint(shownOf(before));
+    EXPECT_EQ(fresh.paint(shownOf(after)), change.bytes);
+  }
+}
+
+// Where colours are not drawn, a bright green letter is only bright, and the repaint erases in
+// the terminal's own colours.
+TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
+  ScreenPainter plain{readPaintStrings(true, false), readGlyphTable(true)};
+  EXPECT_EQ(plain.repaint(shownOf(TextScreen{})), "\x1B(B\x1B[m\x1B[H\x1B[2J\x1B[?25l");
+  TextScreen letter;
+  letter.moveCursor(5, 10);
+  letter.setColour(2 + 8 + 16);
+  letter.writeText("A");
+  EXPECT_EQ(plain.paint(shownOf(letter)), "\x1B[5;10H\x1B[1m\x1B[5mA");
+}
+
+// After the window's last column, xterm waits for the next glyph to wrap (a carriage return and
+// a line feed go to the next row); a terminal without that delay is already there, and would
+// scroll if its bottom right cell were written.
+TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
+  TextScreen full;
+  full.writeText(std::string(kScreenColumns, 'x') + "y");
+  const std::string white = "\x1B[37m";
+  const std::string row(kScreenColumns, 'x');
+  PaintStrings wrapsAtOnce = readPaintStrings(true, true);
+  wrapsAtOnce.pendingWrap = false;
+  ScreenPainter atOnce{wrapsAtOnce, readGlyphTable(true)};
+  atOnce.repaint(shownOf(TextScreen{}));
+  EXPECT_EQ(atOnce.paint(shownOf(full)), white + row + "y");
+  painter.repaint(shownOf(TextScreen{}));
+  EXPECT_EQ(painter.paint(shownOf(full)), white + row + "\r\ny");
+
+  TextScreen lastRow;
+  lastRow.moveCursor(kScreenRows, 1);
+  lastRow.writeText(row);
+  atOnce.repaint(shownOf(TextScreen{}));
+  const std::string bytes = atOnce.paint(shownOf(lastRow));
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'x'), kScreenColumns - 1)
+      << "the bottom right cell is never written";
+}
+
+// A screen of random cells: mostly blank, some text in any colour, bright or blinking.
+TextScreen randomScreen(std::mt19937& random) {
+  TextScreen screen;
+  std::uniform_int_distribution<int> percent(0, 99), code(1, 255), colour(0, 31),
+      row(1, kScreenRows), column(1, kScreenColumns);
+  const int density = percent(random);
+  for (int r = 1; r <= kScreenRows; ++r) {
+    const bool blankRow = percent(random) < 40;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      if (blankRow || percent(random) >= density) continue;
+      screen.moveCursor(r, c);
+      screen.setColour(colour(random));
+      screen.putCharacter(static_cast<std::uint8_t>(code(random)));
+    }
+  }
+  screen.moveCursor(row(random), column(random));
+  screen.setCursorVisible(percent(random) < 50);
+  return screen;
+}
+
+TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
+  std::mt19937 random{20261220};
+  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  TextScreen screen = randomScreen(random);
+  terminal.feed(painter.repaint(shownOf(screen)));
+  ASSERT_EQ(terminal.differenceFrom(screen), "");
+  for (int step = 0; step < 300; ++step) {
+    TextScreen next = randomScreen(random);
+    if (step % 3 == 0) {  // a small change, like a typed character or a redrawn star
+      next = screen;
+      next.moveCursor(1 + step % kScreenRows, 1 + step % kScreenColumns);
+      next.setColour(step % 32);
+      next.putCharacter(static_cast<std::uint8_t>(33 + step % 90));
+    }
+    terminal.feed(painter.paint(shownOf(next)));
+    ASSERT_EQ(terminal.differenceFrom(next), "") << "at step " << step;
+    screen = next;
+  }
+}
+
+TEST_F(ScreenPainterTest, ARepaintAfterForgettingDrawsEveryCell) {
+  std::mt19937 random{7};
+  const TextScreen screen = randomScreen(random);
+  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal.feed(painter.paint(shownOf(screen)));
+  // Someone else writes over the terminal and leaves the cursor and the pen anywhere; the
+  // painter is told it no longer knows it.
+  terminal.feed("\x1B[13;40H\x1B[7;31;43mgarbage\x1B[?25h");
+  painter.forget();
+  terminal.feed(painter.paint(shownOf(screen)));
+  EXPECT_EQ(terminal.differenceFrom(screen), "");
+}
+
+}  // namespace
+}  // namespace noctilumen
