@@ -9,7 +9,7 @@
 
 #include "console/console_face.h"
 #include "console/key_decoding.h"
-#include "console/terminal_keyboard.h"
+#include "console/key_queue.h"
 
 namespace noctilumen {
 
