@@ -36,8 +36,10 @@ function checkLayout(layout, what) {
     assert.ok(Math.abs(row.height - height) < 0.5, `${what}: row ${i + 1} is ${row.height} px high`);
     assert.ok(row.right <= layout.right + 0.5, `${what}: row ${i + 1} runs out of the screen`);
   });
+  // Scaled to the window: the page's margins and a font rounded to whole pixels for crisp
+  // glyphs (5 px at 320 px rather than 5.6) leave some room, a fixed size most of it.
   const fills = Math.max(layout.width / layout.windowWidth, layout.height / layout.windowHeight);
-  assert.ok(fills > 0.8, `${what}: the screen fills only ${(100 * fills).toFixed(0)}% of the window`);
+  assert.ok(fills > 0.7, `${what}: the screen fills only ${(100 * fills).toFixed(0)}% of the window`);
 }
 
 export function layoutSuite(context) {
