@@ -10,10 +10,10 @@ import { loadReviewed } from "../lib/screens.mjs";
 
 const LONGEST_TASK = 200;  // milliseconds
 
-// About a megabyte of keys from the title on: in each round a line longer than the question
-// takes (with Backspaces and an arrow's sequence in it), refused, then a turn right and a turn
+// About a megabyte of keys from the title on: in each round a long line of digits that the
+// menu refuses (with Backspaces and an arrow's sequence in it), then a turn right and a turn
 // up; at the end the common names of the view the turns have reached.
-export function megabyteOfKeys() {
+function megabyteOfKeys() {
   const line = "0".repeat(200) + "12\x7f\x7f\x1b[A" + "5".repeat(40);
   const round = `z${line}\r9\r2.5\rz10\r1\r`;
   let keys = "xy";
