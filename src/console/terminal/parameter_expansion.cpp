@@ -16,13 +16,9 @@ constexpr std::size_t kStackSize = 20;  // as deep as the terminal library's own
 
 // A printf conversion for d, o, x and X, at most "%:-+# 32.32d".
 using Format = std::array<char, 16>;
-
-// One operation: a '%' sequence, or a byte written as it is (code 0).
-struct Operation {
-  char code = 0;
-  int value = 0;  // a parameter's number, a constant, a variable's letter, a literal byte
-  Format format{};
-};
+using Operation = CapabilityOperation;
+// Where the text stops being readable: the expansion ends there.
+constexpr char kStop = 1;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -125,38 +121,38 @@ std::optional<Operation> operationAt(std::string_view text, std::size_t& at) {
   }
 }
 
-// Runs the operations on integers.
+// Runs the operations on integers, writing to the end of `output`.
 class Expansion {
  public:
-  explicit Expansion(const CapabilityParameters& parameters) : parameters_(parameters) {}
+  Expansion(const CapabilityParameters& parameters, std::string& output)
+      : parameters_(parameters), output_(output) {}
 
-  void run(std::string_view text) {
+  void run(const std::vector<Operation>& operations) {
     std::size_t at = 0;
-    while (at < text.size()) {
-      const std::optional<Operation> operation = operationAt(text, at);
-      if (!operation) return;
-      if (operation->code == 't' && pop() == 0) {
-        skipToElse(text, at, true);
-      } else if (operation->code == 'e') {
-        skipToElse(text, at, false);
+    while (at < operations.size()) {
+      const Operation& operation = operations[at++];
+      if (operation.code == kStop) return;
+      if (operation.code == 't' && pop() == 0) {
+        skipToElse(operations, at, true);
+      } else if (operation.code == 'e') {
+        skipToElse(operations, at, false);
       } else {
-        perform(*operation);
+        perform(operation);
       }
     }
   }
 
-  std::string& output() { return output_; }
-
  private:
   // Past the %e or the %; that ends the present branch (`orElse`: an %e also ends it).
-  static void skipToElse(std::string_view text, std::size_t& at, bool orElse) {
+  static void skipToElse(const std::vector<Operation>& operations, std::size_t& at, bool orElse) {
     int depth = 0;
-    while (at < text.size()) {
-      const std::optional<Operation> operation = operationAt(text, at);
-      if (!operation) return;
-      if (operation->code == '?') ++depth;
-      if (operation->code == ';' && depth-- == 0) return;
-      if (operation->code == 'e' && depth == 0 && orElse) return;
+    while (at < operations.size()) {
+      const char code = operations[at].code;
+      if (code == kStop) return;
+      ++at;
+      if (code == '?') ++depth;
+      if (code == ';' && depth-- == 0) return;
+      if (code == 'e' && depth == 0 && orElse) return;
     }
   }
 
@@ -295,7 +291,7 @@ class Expansion {
   std::size_t depth_ = 0;
   std::array<int, 26> dynamic_{};
   std::array<int, 26> static_{};
-  std::string output_;
+  std::string& output_;
 };
 
 }  // namespace
@@ -323,9 +319,25 @@ std::string expandParameters(std::string_view capability, const CapabilityParame
 
 std::string expandCheckedParameters(std::string_view capability,
                                     const CapabilityParameters& parameters) {
-  Expansion expansion{parameters};
-  expansion.run(capability);
-  return std::move(expansion.output());
+  std::string output;
+  CompiledCapability{capability}.expand(parameters, output);
+  return output;
+}
+
+CompiledCapability::CompiledCapability(std::string_view capability) {
+  std::size_t at = 0;
+  while (at < capability.size()) {
+    const std::optional<Operation> operation = operationAt(capability, at);
+    if (!operation) {
+      operations_.push_back(Operation{kStop});
+      return;
+    }
+    operations_.push_back(*operation);
+  }
+}
+
+void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {
+  Expansion{parameters, out}.run(operations_);
 }
 
 }  // namespace noctilumen

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ struct PaintStrings {
     foreground,       // setaf: colour
     background,       // setab: colour
   };
-  std::function<std::string(Parameterised, int first, int second)> expand;
+  // Appends the expansion to the string given; nothing where the terminal has no such string.
+  std::function<void(Parameterised, int first, int second, std::string& out)> expand;
 
   std::string carriageReturn;  // cr
   std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
@@ -109,11 +111,13 @@ class ScreenPainter {
   };
 
  private:
+  // The length of each parameterised string for each argument the painter uses, found by
+  // expanding it the first time it is asked for; the text itself is expanded only when written.
   struct Expansions {
-    const std::string& of(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
-                          int second);
-    std::vector<std::string> texts;
-    std::vector<bool> done;
+    std::size_t length(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
+                       int second);
+    std::vector<std::uint32_t> lengths;  // kUnknownLength until expanded
+    std::string scratch;
   };
   struct Writer;
   // Every cell anew, with what is still known of the pen and the cursor's visibility.
