@@ -341,8 +341,16 @@ struct ScreenPainter::Writer {
   }
 
   int firstChanged(const Row& wanted, int row, int from, int limit) const {
-    while (from < limit && looksAlike(rows[row][from], wanted[from])) ++from;
+    while (from < limit && (sameModelCell(rows[row][from], wanted[from]) ||
+                            looksAlike(rows[row][from], wanted[from]))) {
+      ++from;
+    }
     return from;
+  }
+
+  // The same cell of the model, which shows alike without weighing its look.
+  static bool sameModelCell(const Cell& shown, const Cell& wanted) {
+    return shown == wanted && shown.colour != kDefaultBackground;
   }
 
   // The bytes the row would cost from here with no erasing, counted without writing them, or
@@ -532,17 +540,34 @@ ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowCo
                 Sink{text}, true,    kNoWay};
 }
 
-// The plan in place is written (on a copy of the shown rows); the others are weighed by their
-// bytes alone, and where one is cheaper, it is written instead. Only the plan that erases the
-// whole screen is weighed on rows of its own; the other only reads what is shown.
+// The rows that painting in place can change (those that differ and the cursor's), kept as
+// shown before it.
+void ScreenPainter::keepTouchedRows(const ShownScreen& next) {
+  touched_.clear();
+  for (int row = 0; row < static_cast<int>(next.rows.size()); ++row) {
+    if (row == next.cursorRow || !sameBytes(rows_[row], next.rows[row])) {
+      touched_.emplace_back(row, rows_[row]);
+    }
+  }
+}
+
+// What the terminal shows, before and after painting in place, swapped on the rows it touches.
+void ScreenPainter::swapTouchedRows() {
+  for (auto& [row, kept] : touched_) std::swap(rows_[row], kept);
+}
+
+// The plan in place is written (its rows swapped back after it); the others are weighed by
+// their bytes alone, and where one is cheaper, it is written instead. Only the plan that erases
+// the whole screen is weighed on rows of its own; the other only reads what is shown.
 std::string ScreenPainter::paint(const ShownScreen& next) {
   if (!known_ || rows_.size() != next.rows.size()) return redraw(next);
   const int rowCount = static_cast<int>(next.rows.size());
-  std::vector<Row> inPlaceRows = rows_;
+  keepTouchedRows(next);
   std::string text;
-  Writer inPlace = writer(inPlaceRows, next.windowColumns, &text);
+  Writer inPlace = writer(rows_, next.windowColumns, &text);
   const std::pair<int, int> none{rowCount, 0};
   inPlace.paintAll(next, none);
+  swapTouchedRows();
   // Without a blank bottom to erase, erasing below is the plan in place.
   const std::pair<int, int> below = writer(rows_, next.windowColumns, nullptr).eraseBelowFrom(next);
   const bool erasesBelow = below.first < rowCount;
@@ -566,7 +591,7 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
     }
   }
   if (best == 0) {
-    rows_ = std::move(inPlaceRows);
+    swapTouchedRows();
     head_ = inPlace.head;
     return text;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -124,11 +125,14 @@ class ScreenPainter {
   std::string redraw(const ShownScreen& next);
   Writer writer(std::vector<std::array<Cell, kScreenColumns>>& rows, int windowColumns,
                 std::string* text);
+  void keepTouchedRows(const ShownScreen& next);
+  void swapTouchedRows();
   PaintStrings strings_;
   GlyphTable glyphs_;
   bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
+  std::vector<std::pair<int, std::array<Cell, kScreenColumns>>> touched_;
   Head head_;
   bool known_ = false;
   bool visibilityKnown_ = false;  // whether the cursor is shown, as head_ says
