@@ -553,7 +553,11 @@ void ScreenPainter::keepTouchedRows(const ShownScreen& next) {
 
 // What the terminal shows, before and after painting in place, swapped on the rows it touches.
 void ScreenPainter::swapTouchedRows() {
-  for (auto& [row, kept] : touched_) std::swap(rows_[row], kept);
+  for (auto& [row, kept] : touched_) {
+    const Row shown = rows_[row];  // whole rows copied, not swapped a cell at a time
+    rows_[row] = kept;
+    kept = shown;
+  }
 }
 
 // The plan in place is written (its rows swapped back after it); the others are weighed by
