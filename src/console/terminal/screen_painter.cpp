@@ -540,12 +540,12 @@ ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowCo
                 Sink{text}, true,    kNoWay};
 }
 
-// The rows that painting in place can change (those that differ and the cursor's), kept as
-// shown before it.
+// The rows that painting in place can change, kept as shown before it: those that differ (on
+// any other it writes a cell only as it already is, placing the cursor).
 void ScreenPainter::keepTouchedRows(const ShownScreen& next) {
   touched_.clear();
   for (int row = 0; row < static_cast<int>(next.rows.size()); ++row) {
-    if (row == next.cursorRow || !sameBytes(rows_[row], next.rows[row])) {
+    if (!sameBytes(rows_[row], next.rows[row])) {
       touched_.emplace_back(row, rows_[row]);
     }
   }
