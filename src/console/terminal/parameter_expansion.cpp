@@ -19,6 +19,10 @@ using Format = std::array<char, 16>;
 using Operation = CapabilityOperation;
 // Where the text stops being readable: the expansion ends there.
 constexpr char kStop = 1;
+// Read once: bytes written as they are, up to a format's size at a time (the count in
+// `value`), and a plain %d.
+constexpr char kLiteralRun = 2;
+constexpr char kPlainDecimal = 3;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -158,8 +162,11 @@ class Expansion {
 
   void perform(const Operation& operation) {
     switch (operation.code) {
-      case 0:
-        output_ += static_cast<char>(operation.value);
+      case kLiteralRun:
+        output_.append(operation.format.data(), static_cast<std::size_t>(operation.value));
+        return;
+      case kPlainDecimal:
+        printDecimal(pop());
         return;
       case '%':
         output_ += '%';
@@ -327,13 +334,29 @@ std::string expandCheckedParameters(std::string_view capability,
 CompiledCapability::CompiledCapability(std::string_view capability) {
   std::size_t at = 0;
   while (at < capability.size()) {
-    const std::optional<Operation> operation = operationAt(capability, at);
+    std::optional<Operation> operation = operationAt(capability, at);
     if (!operation) {
       operations_.push_back(Operation{kStop});
       return;
     }
+    if (operation->code == 0) {
+      addLiteral(static_cast<char>(operation->value));
+      continue;
+    }
+    if (operation->code == 'd' && std::strcmp(operation->format.data(), "%d") == 0) {
+      operation->code = kPlainDecimal;
+    }
     operations_.push_back(*operation);
   }
+}
+
+// A byte written as it is, joined to the run before it where there is room.
+void CompiledCapability::addLiteral(char byte) {
+  const bool room = !operations_.empty() && operations_.back().code == kLiteralRun &&
+                    operations_.back().value < static_cast<int>(Format{}.size());
+  if (!room) operations_.push_back(Operation{kLiteralRun, 0});
+  Operation& run = operations_.back();
+  run.format[static_cast<std::size_t>(run.value++)] = byte;
 }
 
 void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {

@@ -43,6 +43,7 @@ class CompiledCapability {
   void expand(const CapabilityParameters& parameters, std::string& out) const;
 
  private:
+  void addLiteral(char byte);
   // The operations up to the first that cannot be read, then one that stops the expansion.
   std::vector<CapabilityOperation> operations_;
 };
