@@ -43,6 +43,15 @@ void appendExpansion(const ParameterisedStrings& capabilities, P which, int firs
   capability.expand({first, second}, out);
 }
 
+std::size_t expansionLength(const ParameterisedStrings& capabilities, P which, int first,
+                            int second) {
+  const CompiledCapability& capability = capabilities[static_cast<std::size_t>(which)];
+  if (which != P::repeat) return capability.length({first, second});
+  std::string repeat;
+  appendRepeatOfLast(capability, first, repeat);
+  return repeat.size();
+}
+
 }  // namespace
 
 PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedMovesDown,
@@ -54,6 +63,9 @@ PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedM
   }
   strings.expand = [capabilities](P which, int first, int second, std::string& out) {
     appendExpansion(*capabilities, which, first, second, out);
+  };
+  strings.length = [capabilities](P which, int first, int second) {
+    return expansionLength(*capabilities, which, first, second);
   };
   strings.carriageReturn = description[C::carriageReturn];
   // A line feed also goes to the row's start where the modes add a carriage return.

@@ -125,11 +125,14 @@ std::optional<Operation> operationAt(std::string_view text, std::size_t& at) {
   }
 }
 
-// Runs the operations on integers, writing to the end of `output`.
+// Runs the operations on integers, writing to the end of `output`, or where there is none,
+// only counting the bytes.
 class Expansion {
  public:
-  Expansion(const CapabilityParameters& parameters, std::string& output)
+  Expansion(const CapabilityParameters& parameters, std::string* output)
       : parameters_(parameters), output_(output) {}
+
+  std::size_t length() const { return length_; }
 
   void run(const std::vector<Operation>& operations) {
     std::size_t at = 0;
@@ -163,17 +166,18 @@ class Expansion {
   void perform(const Operation& operation) {
     switch (operation.code) {
       case kLiteralRun:
-        output_.append(operation.format.data(), static_cast<std::size_t>(operation.value));
+        write(operation.format.data(), static_cast<std::size_t>(operation.value));
         return;
       case kPlainDecimal:
         printDecimal(pop());
         return;
       case '%':
-        output_ += '%';
+        write("%", 1);
         return;
       case 'c': {
         const int value = pop();
-        output_ += static_cast<char>(value == 0 ? 0200 : value);  // as the terminal library does
+        const char byte = static_cast<char>(value == 0 ? 0200 : value);  // as the library does
+        write(&byte, 1);
         return;
       }
       case 'd':
@@ -266,7 +270,7 @@ class Expansion {
     if (std::strcmp(format.data(), "%d") == 0) return printDecimal(value);
     std::array<char, 2 * kWidestField + 16> digits{};
     const int length = std::snprintf(digits.data(), digits.size(), format.data(), value);
-    if (length > 0) output_.append(digits.data(), static_cast<std::size_t>(length));
+    if (length > 0) write(digits.data(), static_cast<std::size_t>(length));
   }
 
   // The plain %d of nearly every capability, without the cost of printf.
@@ -280,7 +284,12 @@ class Expansion {
       magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) digits[--at] = '-';
-    output_.append(&digits[at], digits.size() - at);
+    write(&digits[at], digits.size() - at);
+  }
+
+  void write(const char* bytes, std::size_t count) {
+    length_ += count;
+    if (output_ != nullptr) output_->append(bytes, count);
   }
 
   int& variable(int letter) {
@@ -298,7 +307,8 @@ class Expansion {
   std::size_t depth_ = 0;
   std::array<int, 26> dynamic_{};
   std::array<int, 26> static_{};
-  std::string& output_;
+  std::string* output_;
+  std::size_t length_ = 0;
 };
 
 }  // namespace
@@ -360,7 +370,13 @@ void CompiledCapability::addLiteral(char byte) {
 }
 
 void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {
-  Expansion{parameters, out}.run(operations_);
+  Expansion{parameters, &out}.run(operations_);
+}
+
+std::size_t CompiledCapability::length(const CapabilityParameters& parameters) const {
+  Expansion expansion{parameters, nullptr};
+  expansion.run(operations_);
+  return expansion.length();
 }
 
 }  // namespace noctilumen

@@ -41,6 +41,8 @@ class CompiledCapability {
   bool empty() const { return operations_.empty(); }
   // Appends the expansion to `out`.
   void expand(const CapabilityParameters& parameters, std::string& out) const;
+  // The length of the expansion, without writing it.
+  std::size_t length(const CapabilityParameters& parameters) const;
 
  private:
   void addLiteral(char byte);

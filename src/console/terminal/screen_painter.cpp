@@ -108,14 +108,11 @@ std::size_t ScreenPainter::Expansions::length(const PaintStrings& strings, P whi
   const auto kind = static_cast<std::size_t>(which);
   const int index =
       kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
-  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.expand) return 0;
+  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.length) return 0;
   if (lengths.empty()) lengths.assign(kStart.back(), kUnknownLength);
   std::uint32_t& known = lengths[static_cast<std::size_t>(index)];
-  if (known == kUnknownLength) {
-    scratch.clear();
-    strings.expand(which, first, second, scratch);
-    known = static_cast<std::uint32_t>(scratch.size());
-  }
+  if (known == kUnknownLength)
+    known = static_cast<std::uint32_t>(strings.length(which, first, second));
   return known;
 }
 

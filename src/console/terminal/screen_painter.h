@@ -33,6 +33,8 @@ struct PaintStrings {
   };
   // Appends the expansion to the string given; nothing where the terminal has no such string.
   std::function<void(Parameterised, int first, int second, std::string& out)> expand;
+  // The length of that expansion, without writing it.
+  std::function<std::size_t(Parameterised, int first, int second)> length;
 
   std::string carriageReturn;  // cr
   std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
@@ -118,7 +120,6 @@ class ScreenPainter {
     std::size_t length(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
                        int second);
     std::vector<std::uint32_t> lengths;  // kUnknownLength until expanded
-    std::string scratch;
   };
   struct Writer;
   // Every cell anew, with what is still known of the pen and the cursor's visibility.
