@@ -292,9 +292,11 @@ class Expansion {
     if (output_ != nullptr) output_->append(bytes, count);
   }
 
+  // The dynamic variables a to z, then the static ones A to Z; every one 0 until set.
   int& variable(int letter) {
-    return letter >= 'a' ? dynamic_[static_cast<std::size_t>(letter - 'a')]
-                         : static_[static_cast<std::size_t>(letter - 'A')];
+    if (!variables_) variables_.emplace();
+    const int index = letter >= 'a' ? letter - 'a' : 26 + letter - 'A';
+    return (*variables_)[static_cast<std::size_t>(index)];
   }
 
   void push(int value) {
@@ -305,8 +307,7 @@ class Expansion {
   CapabilityParameters parameters_;
   std::array<int, kStackSize> stack_{};
   std::size_t depth_ = 0;
-  std::array<int, 26> dynamic_{};
-  std::array<int, 26> static_{};
+  std::optional<std::array<int, 52>> variables_;  // made when first used: few strings have any
   std::string* output_;
   std::size_t length_ = 0;
 };
