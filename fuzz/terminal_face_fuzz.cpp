@@ -279,11 +279,13 @@ class Events {
  private:
   std::size_t runOne(const std::uint8_t* data, std::size_t size, std::size_t at) {
     const std::uint8_t event = data[at++];
-    if (event < 0xD0) {
+    if (event < 0xC0) {
       // Up to 32 bytes typed at once.
       const std::size_t length = std::min<std::size_t>(event % 32 + 1, size - at);
       type(master_, data + at, length);
       at += length;
+    } else if (event < 0xD0) {
+      at = changeTheScreen(event, data, size, at);
     } else if (event < 0xE0 && at + 1 < size) {
       window_ = {data[at] % kMostRows + 1, data[at + 1] % kMostColumns + 1};
       setSize(master_, window_.rows, window_.columns);
@@ -302,6 +304,46 @@ class Events {
     }
     takeWaitingKeys();
     return at;
+  }
+
+  // The model screen changed as the program changes it, so that a paint must erase: a run of
+  // one glyph in a colour, a row's tail or the rest of the screen blanked, the screen cleared,
+  // an earlier screen kept and brought back.
+  std::size_t changeTheScreen(std::uint8_t event, const std::uint8_t* data, std::size_t size,
+                              std::size_t at) {
+    if (event < 0xC8 && at + 2 < size) {
+      screen_.setColour(data[at] % 32);
+      const std::uint8_t glyph = data[at + 1] == 0 || data[at + 1] == '$' ? '?' : data[at + 1];
+      for (int count = data[at + 2] % kScreenColumns + 1; count > 0; --count) {
+        screen_.putCharacter(glyph);
+      }
+      return at + 3;
+    }
+    if (event < 0xCC && at + 1 < size) {
+      blankFrom(data[at] % kScreenRows + 1, data[at + 1] % kScreenColumns + 1, (event & 1) != 0);
+      return at + 2;
+    }
+    if (event < 0xCE) {
+      screen_.clear();
+    } else if (event == 0xCE) {
+      kept_ = screen_;
+    } else {
+      screen_ = kept_;
+    }
+    return at;
+  }
+
+  // Blanks a row from a column to its end, or on to the bottom of the screen; the cursor stays.
+  void blankFrom(int row, int column, bool toTheBottom) {
+    const int cursorRow = screen_.cursorRow();
+    const int cursorColumn = screen_.cursorColumn();
+    for (int r = row; r <= (toTheBottom ? kScreenRows : row); ++r) {
+      for (int c = r == row ? column : 1; c <= kScreenColumns; ++c) {
+        screen_.moveCursor(r, c);
+        screen_.blankCellAtCursor();
+      }
+    }
+    screen_.moveCursor(cursorRow, cursorColumn);
   }
 
   // The blocking wait, cut short by the escape delay: a lone Escape is typed first, and comes
@@ -328,6 +370,7 @@ class Events {
   int master_;
   const TerminalType& type_;
   const termios& found_;
+  TextScreen kept_;
   Window window_;
   int waits_ = 0;
   int crashes_ = 0;
