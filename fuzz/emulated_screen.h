@@ -19,7 +19,9 @@ struct EmulatedCell {
 
 class EmulatedScreen {
  public:
-  EmulatedScreen(int rows, int columns, bool unicode) : vterm_(vterm_new(rows, columns)) {
+  // Without automatic margins a glyph in the last column leaves the cursor there.
+  EmulatedScreen(int rows, int columns, bool unicode, bool autoMargins)
+      : vterm_(vterm_new(rows, columns)) {
     vterm_set_utf8(vterm_, unicode ? 1 : 0);
     vterm_output_set_callback(
         vterm_, [](const char*, std::size_t, void*) {}, nullptr);
@@ -37,6 +39,7 @@ class EmulatedScreen {
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
+    if (!autoMargins) feed("\x1B[?7l");
   }
   ~EmulatedScreen() { vterm_free(vterm_); }
   EmulatedScreen(const EmulatedScreen&) = delete;

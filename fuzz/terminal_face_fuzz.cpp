@@ -287,16 +287,21 @@ void crashInAChild(const TerminalType& type, const termios& found) {
 }
 
 // How the terminal is to show the model on each type, as its description says: whether colours
-// are drawn (on black), whether a blinking cell blinks, and whether it wraps at once (then
-// writing its bottom right cell would scroll it, and an 80-column window never shows that cell).
+// are drawn (on black), whether a blinking cell blinks, and how its margins work. The emulator
+// has automatic margins with a pending wrap, or none when told; a terminal that wraps at once
+// it cannot be, so on such a type what the face wrote is not compared.
 struct Looks {
   bool colours;
   bool blink;
-  bool wrapsAtOnce;
+  bool autoMargins;
+  bool emulated;
 };
 
 Looks looksOf(const TerminalType& type) {
-  return {type.name != "fuzz-bare", type.name != "fuzz-margins", type.name == "fuzz-margins"};
+  return {.colours = type.name != "fuzz-bare",
+          .blink = type.name != "fuzz-margins",
+          .autoMargins = type.name != "fuzz-bare",
+          .emulated = type.name != "fuzz-margins"};
 }
 
 // The terminal's number of a PC colour: the PC's bits are blue, green and red from the lowest,
@@ -309,12 +314,9 @@ constexpr int kBright = 8;
 // (on black where colours are drawn); a printable ASCII glyph is itself, bold when bright,
 // blinking when the model's blinks, in its colour; the cursor shown where the model shows it.
 // Other glyphs depend on the character set, and are not looked at.
-void expectPainted(const TextScreen& model, const fuzz::EmulatedScreen& shown, Looks looks,
-                   int windowColumns) {
-  const bool bottomRightShown = !looks.wrapsAtOnce || windowColumns > kScreenColumns;
+void expectPainted(const TextScreen& model, const fuzz::EmulatedScreen& shown, Looks looks) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (row == kScreenRows && column == kScreenColumns && !bottomRightShown) continue;
       const Cell& wanted = model.cell(row, column);
       const fuzz::EmulatedCell cell = shown.cell(row - 1, column - 1);
       if (wanted.code == kBlank) {
@@ -352,8 +354,8 @@ class Events {
       : face_(face),
         screen_(screen),
         reader_(reader),
-        emulated_(kScreenRows, kScreenColumns, setup.unicode),
         looks_(looksOf(*setup.type)),
+        emulated_(kScreenRows, kScreenColumns, setup.unicode, looks_.autoMargins),
         master_(master),
         type_(*setup.type),
         found_(found) {}
@@ -401,8 +403,8 @@ class Events {
     const ssize_t written = write(STDOUT_FILENO, kPaintMark.data(), kPaintMark.size());
     require(written == static_cast<ssize_t>(kPaintMark.size()), "the paint mark is written");
     emulated_.feed(reader_.sinceTheLastPaint());
-    if (window_.rows >= kScreenRows && window_.columns >= kScreenColumns) {
-      expectPainted(screen_, emulated_, looks_, window_.columns);
+    if (looks_.emulated && window_.rows >= kScreenRows && window_.columns >= kScreenColumns) {
+      expectPainted(screen_, emulated_, looks_);
     }
   }
 
@@ -468,8 +470,8 @@ class Events {
   ConsoleFace& face_;
   TextScreen& screen_;
   Reader& reader_;
-  fuzz::EmulatedScreen emulated_;
   Looks looks_;
+  fuzz::EmulatedScreen emulated_;
   int master_;
   const TerminalType& type_;
   const termios& found_;
