@@ -18,12 +18,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,6 +36,7 @@
 #include "console/terminal/terminal_signals.h"
 #include "console/text_screen.h"
 #include "crafted_terminals.h"
+#include "emulated_screen.h"
 #include "invariant.h"
 
 // The profile runtime's, present only in a coverage build.
@@ -61,12 +64,28 @@ constexpr long kLongestDelayMs = 10;
 // Written after the face has gone, so that the reader knows it has read everything.
 constexpr std::string_view kEndMark = "\x1B_end of the run\x1B\\";
 
+// Written after a paint, so that the reader can hand over all that came before it.
+constexpr std::string_view kPaintMark = "\x1B_painted\x1B\\";
+
 // Everything the face writes, read from the master side as it comes, up to the end mark. The
 // other side stays open until the mark has been read: once it closes, the system may answer a
 // read with EIO while bytes written before the close still wait, and they would be lost.
 class Reader {
  public:
   explicit Reader(int master) : master_(master), thread_([this] { run(); }) {}
+  // Once a paint mark has been written: what came since the last one.
+  std::string sinceTheLastPaint() {
+    std::unique_lock lock(mutex_);
+    std::size_t mark = std::string::npos;
+    arrived_.wait_for(lock, std::chrono::seconds(10), [&] {
+      mark = bytes_.find(kPaintMark, taken_);
+      return mark != std::string::npos || ended_;
+    });
+    require(mark != std::string::npos, "everything written is read, up to the paint mark");
+    std::string since = bytes_.substr(taken_, mark - taken_);
+    taken_ = mark + kPaintMark.size();
+    return since;
+  }
   // Once the end mark has been written: all that came before it.
   std::string finish() {
     thread_.join();
@@ -81,17 +100,25 @@ class Reader {
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     char buffer[4096];
-    for (;;) {
+    for (bool ended = false; !ended;) {
       const ssize_t count = read(master_, buffer, sizeof buffer);
       if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) return;
-      const std::size_t searchFrom = bytes_.size() - std::min(bytes_.size(), kEndMark.size());
-      bytes_.append(buffer, static_cast<std::size_t>(count));
-      if (bytes_.find(kEndMark, searchFrom) != std::string::npos) return;
+      const std::lock_guard lock(mutex_);
+      if (count > 0) {
+        const std::size_t searchFrom = bytes_.size() - std::min(bytes_.size(), kEndMark.size());
+        bytes_.append(buffer, static_cast<std::size_t>(count));
+        ended = bytes_.find(kEndMark, searchFrom) != std::string::npos;
+      }
+      ended_ = ended = ended || count <= 0;
+      arrived_.notify_all();
     }
   }
   int master_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
   std::string bytes_;
+  std::size_t taken_ = 0;
+  bool ended_ = false;
   std::thread thread_;
 };
 
@@ -259,6 +286,61 @@ void crashInAChild(const TerminalType& type, const termios& found) {
   close(master);
 }
 
+// How the terminal is to show the model on each type, as its description says: whether colours
+// are drawn (on black), whether a blinking cell blinks, and how its margins work. The emulator
+// has automatic margins with a pending wrap, or none when told; a terminal that wraps at once
+// it cannot be, so on such a type what the face wrote is not compared.
+struct Looks {
+  bool colours;
+  bool blink;
+  bool autoMargins;
+  bool emulated;
+};
+
+Looks looksOf(const TerminalType& type) {
+  return {.colours = type.name != "fuzz-bare",
+          .blink = type.name != "fuzz-margins",
+          .autoMargins = type.name != "fuzz-bare",
+          .emulated = type.name != "fuzz-margins"};
+}
+
+// The terminal's number of a PC colour: the PC's bits are blue, green and red from the lowest,
+// the terminal's red, green and blue.
+int terminalColour(int pc) { return (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2; }
+
+constexpr int kBright = 8;
+
+// What the terminal shows after a paint, cell by cell against the model: a blank cell is blank
+// (on black where colours are drawn); a printable ASCII glyph is itself, bold when bright,
+// blinking when the model's blinks, in its colour; the cursor shown where the model shows it.
+// Other glyphs depend on the character set, and are not looked at.
+void expectPainted(const TextScreen& model, const fuzz::EmulatedScreen& shown, Looks looks) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& wanted = model.cell(row, column);
+      const fuzz::EmulatedCell cell = shown.cell(row - 1, column - 1);
+      if (wanted.code == kBlank) {
+        require(cell.glyph == ' ', "a blank cell of the model is blank on the terminal");
+        require(!looks.colours || cell.background == 0, "a blank cell shows the screen's black");
+        continue;
+      }
+      if (wanted.code <= ' ' || wanted.code > '~') continue;
+      require(cell.glyph == wanted.code, "a glyph of the model is drawn in its cell");
+      require(cell.bold == ((wanted.colour & kBright) != 0), "a bright glyph is bold, no other");
+      require(!looks.blink || cell.blink == ((wanted.colour & colours::kBlinking) != 0),
+              "a blinking glyph blinks, no other");
+      require(!looks.colours ||
+                  (cell.foreground == terminalColour(wanted.colour & 7) && cell.background == 0),
+              "a glyph is drawn in its colour on black");
+    }
+  }
+  require(shown.cursorShown() == model.cursorVisible(), "the cursor shows when the model's does");
+  const VTermPos cursor = shown.cursor();
+  require(!model.cursorVisible() ||
+              (cursor.row == model.cursorRow() - 1 && cursor.col == model.cursorColumn() - 1),
+          "a shown cursor is where the model has it");
+}
+
 struct Window {
   int rows = 25;
   int columns = 80;
@@ -267,9 +349,16 @@ struct Window {
 
 class Events {
  public:
-  Events(ConsoleFace& face, TextScreen& screen, int master, const TerminalType& type,
+  Events(ConsoleFace& face, TextScreen& screen, Reader& reader, const Setup& setup, int master,
          const termios& found)
-      : face_(face), screen_(screen), master_(master), type_(type), found_(found) {}
+      : face_(face),
+        screen_(screen),
+        reader_(reader),
+        looks_(looksOf(*setup.type)),
+        emulated_(kScreenRows, kScreenColumns, setup.unicode, looks_.autoMargins),
+        master_(master),
+        type_(*setup.type),
+        found_(found) {}
 
   void run(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
@@ -279,14 +368,17 @@ class Events {
  private:
   std::size_t runOne(const std::uint8_t* data, std::size_t size, std::size_t at) {
     const std::uint8_t event = data[at++];
-    if (event < 0xD0) {
+    if (event < 0xC0) {
       // Up to 32 bytes typed at once.
       const std::size_t length = std::min<std::size_t>(event % 32 + 1, size - at);
       type(master_, data + at, length);
       at += length;
+    } else if (event < 0xD0) {
+      at = changeTheScreen(event, data, size, at);
     } else if (event < 0xE0 && at + 1 < size) {
       window_ = {data[at] % kMostRows + 1, data[at + 1] % kMostColumns + 1};
       setSize(master_, window_.rows, window_.columns);
+      emulated_.resize(window_.rows, window_.columns);
       at += 2;
       raise(SIGWINCH);
     } else if (event < 0xE8) {
@@ -301,7 +393,59 @@ class Events {
       raise(kEventSignals[data[at++] % kEventSignals.size()]);
     }
     takeWaitingKeys();
+    expectThePaintShown();
     return at;
+  }
+
+  // What the face wrote since the last event, shown in the emulator, is the model, wherever the
+  // window shows the whole screen (from its top left corner).
+  void expectThePaintShown() {
+    const ssize_t written = write(STDOUT_FILENO, kPaintMark.data(), kPaintMark.size());
+    require(written == static_cast<ssize_t>(kPaintMark.size()), "the paint mark is written");
+    emulated_.feed(reader_.sinceTheLastPaint());
+    if (looks_.emulated && window_.rows >= kScreenRows && window_.columns >= kScreenColumns) {
+      expectPainted(screen_, emulated_, looks_);
+    }
+  }
+
+  // The model screen changed as the program changes it, so that a paint must erase: a run of
+  // one glyph in a colour, a row's tail or the rest of the screen blanked, the screen cleared,
+  // an earlier screen kept and brought back.
+  std::size_t changeTheScreen(std::uint8_t event, const std::uint8_t* data, std::size_t size,
+                              std::size_t at) {
+    if (event < 0xC8 && at + 2 < size) {
+      screen_.setColour(data[at] % 32);
+      const std::uint8_t glyph = data[at + 1] == 0 || data[at + 1] == '$' ? '?' : data[at + 1];
+      for (int count = data[at + 2] % kScreenColumns + 1; count > 0; --count) {
+        screen_.putCharacter(glyph);
+      }
+      return at + 3;
+    }
+    if (event < 0xCC && at + 1 < size) {
+      blankFrom(data[at] % kScreenRows + 1, data[at + 1] % kScreenColumns + 1, (event & 1) != 0);
+      return at + 2;
+    }
+    if (event < 0xCE) {
+      screen_.clear();
+    } else if (event == 0xCE) {
+      kept_ = screen_;
+    } else {
+      screen_ = kept_;
+    }
+    return at;
+  }
+
+  // Blanks a row from a column to its end, or on to the bottom of the screen; the cursor stays.
+  void blankFrom(int row, int column, bool toTheBottom) {
+    const int cursorRow = screen_.cursorRow();
+    const int cursorColumn = screen_.cursorColumn();
+    for (int r = row; r <= (toTheBottom ? kScreenRows : row); ++r) {
+      for (int c = r == row ? column : 1; c <= kScreenColumns; ++c) {
+        screen_.moveCursor(r, c);
+        screen_.blankCellAtCursor();
+      }
+    }
+    screen_.moveCursor(cursorRow, cursorColumn);
   }
 
   // The blocking wait, cut short by the escape delay: a lone Escape is typed first, and comes
@@ -325,9 +469,13 @@ class Events {
 
   ConsoleFace& face_;
   TextScreen& screen_;
+  Reader& reader_;
+  Looks looks_;
+  fuzz::EmulatedScreen emulated_;
   int master_;
   const TerminalType& type_;
   const termios& found_;
+  TextScreen kept_;
   Window window_;
   int waits_ = 0;
   int crashes_ = 0;
@@ -356,7 +504,7 @@ std::string runTheFace(const Setup& setup, int master, int slave, const termios&
   std::string lastWords = "Program finished.";
   int runSignal = 0;
   try {
-    Events(*face, screen, master, *setup.type, found)
+    Events(*face, screen, reader, setup, master, found)
         .run(data + setup.eventsAt, size - setup.eventsAt);
   } catch (const TerminationRequested& request) {
     lastWords.clear();
