@@ -38,15 +38,20 @@ bool isIndexed(const VTermColor& colour, int index) {
          !VTERM_COLOR_IS_DEFAULT_BG(&colour) && colour.indexed.idx == index;
 }
 
-std::string cellDifference(const VTermScreenCell& shown, const Cell& wanted) {
+// Without colours, every cell in the terminal's own, brightness and blinking still drawn.
+std::string cellDifference(const VTermScreenCell& shown, const Cell& wanted, bool colours) {
   const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
   const char32_t wantedGlyph = wanted.code == 0 ? U' ' : cp437ToUnicode(wanted.code);
   if (glyph != wantedGlyph) {
     return "glyph U+" + std::to_string(glyph) + " instead of U+" + std::to_string(wantedGlyph);
   }
-  if (!isIndexed(shown.bg, 0)) return "background not black";
+  if (colours && !isIndexed(shown.bg, 0)) return "background not black";
+  if (!colours && !VTERM_COLOR_IS_DEFAULT_BG(&shown.bg)) return "background not the default";
   if (wantedGlyph == U' ') return {};
-  if (!isIndexed(shown.fg, kTerminalColour[wanted.colour & 7])) return "foreground colour";
+  if (colours && !isIndexed(shown.fg, kTerminalColour[wanted.colour & 7])) {
+    return "foreground colour";
+  }
+  if (!colours && !VTERM_COLOR_IS_DEFAULT_FG(&shown.fg)) return "foreground not the default";
   if (shown.attrs.bold != ((wanted.colour & 8) != 0)) return "bold";
   if (shown.attrs.blink != ((wanted.colour & 16) != 0)) return "blinking";
   if (shown.attrs.reverse || shown.attrs.underline) return "reverse or underlined";
@@ -78,11 +83,11 @@ std::string EmulatedTerminal::differenceFrom(const TextScreen& screen) const {
     for (int column = 1; column <= kScreenColumns; ++column) {
       VTermScreenCell cell{};
       vterm_screen_get_cell(shown, VTermPos{row - 1, column - 1}, &cell);
-      const std::string difference = cellDifference(cell, screen.cell(row, column));
+      const std::string difference = cellDifference(cell, screen.cell(row, column), colours_);
       if (!difference.empty()) return where(row, column) + ": " + difference;
     }
   }
-  if (cursorShown_ != screen.cursorVisible()) {
+  if (hidesCursor_ && cursorShown_ != screen.cursorVisible()) {
     return screen.cursorVisible() ? "the cursor is hidden" : "the cursor is shown";
   }
   if (!screen.cursorVisible()) return {};

@@ -23,12 +23,20 @@ Pen penAt(int index) {
   return Pen{index % 9, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
 }
 
-Pen penFor(const Cell& cell) {
-  return Pen{cell.colour & 7, (cell.colour & 8) != 0, (cell.colour & 16) != 0, true};
+// Without colours only brightness and blinking are drawn, each where the terminal has it.
+Pen penFor(const StringCosts& costs, const Cell& cell) {
+  return Pen{costs.colours ? cell.colour & 7 : 8, costs.bold < kNever && (cell.colour & 8) != 0,
+             costs.blink < kNever && (cell.colour & 16) != 0, costs.colours};
 }
 
-bool looksAlike(const Cell& shown, const Cell& wanted) {
-  return shown.code == wanted.code && (wanted.code == kBlank || shown.colour == wanted.colour);
+bool looksAlike(const StringCosts& costs, const Cell& shown, const Cell& wanted) {
+  const int seen = costs.colours ? 0x1F : 0x18;
+  return shown.code == wanted.code &&
+         (wanted.code == kBlank || (shown.colour & seen) == (wanted.colour & seen));
+}
+
+bool sameLook(const Cell& a, const Cell& b) {
+  return a.code == b.code && (a.code == kBlank || a.colour == b.colour);
 }
 
 int sum(int a, int b) { return std::min(kNever, a + b); }
@@ -53,8 +61,13 @@ int penChange(const StringCosts& costs, const Pen& from, const Pen& to) {
   return std::min(direct, reset);
 }
 
+// `count` steps of one string, or one string with the count.
+int steps(int one, int counted, int count) {
+  return one >= kNever ? counted : std::min(counted, count * one);
+}
+
 int rightward(const StringCosts& costs, int count) {
-  return costs.cuf1 >= kNever ? costs.cuf[count] : std::min(costs.cuf[count], count * costs.cuf1);
+  return steps(costs.cuf1, costs.cuf[count], count);
 }
 
 // From cell `from` (with the wrap pending or not) to cell `to`.
@@ -63,16 +76,19 @@ int moveCost(const StringCosts& costs, int from, bool pending, int to) {
   const int row = from / kScreenColumns, column = from % kScreenColumns;
   const int toRow = to / kScreenColumns, toColumn = to % kScreenColumns;
   int best = costs.cup[toRow][toColumn];
+  if (to == 0) best = std::min(best, costs.home);
   int rowPart = toRow == row ? 0 : costs.vpa[toRow];
-  if (toRow > row && costs.lineFeed < kNever) {
-    rowPart = std::min(rowPart, (toRow - row) * costs.lineFeed);
-  }
+  if (toRow > row)
+    rowPart = std::min(rowPart, steps(costs.lineFeed, costs.cud[toRow - row], toRow - row));
+  if (toRow < row)
+    rowPart = std::min(rowPart, steps(costs.cuu1, costs.cuu[row - toRow], row - toRow));
   int columnPart =
       std::min(costs.hpa[toColumn], sum(costs.cr, toColumn > 0 ? rightward(costs, toColumn) : 0));
   if (!pending) {
     if (toColumn == column) columnPart = 0;
-    if (toColumn < column && costs.cub1 < kNever) {
-      columnPart = std::min(columnPart, (column - toColumn) * costs.cub1);
+    if (toColumn < column) {
+      columnPart =
+          std::min(columnPart, steps(costs.cub1, costs.cub[column - toColumn], column - toColumn));
     }
     if (toColumn > column) columnPart = std::min(columnPart, rightward(costs, toColumn - column));
   }
@@ -114,25 +130,44 @@ struct Search {
     queue.emplace(cost, node);
   }
 
+  // A terminal that cannot hide its cursor (or show it again) is sent nothing for it.
   int finishCost(int cursor, bool pending) const {
-    if (!after.cursorShown) return wasShown ? costs.civis : 0;
-    return sum(moveCost(costs, cursor, pending, after.cursor), wasShown ? 0 : costs.cnorm);
+    const int hide = costs.civis < kNever ? costs.civis : 0;
+    const int show = costs.cnorm < kNever ? costs.cnorm : 0;
+    if (!after.cursorShown) return wasShown ? hide : 0;
+    return sum(moveCost(costs, cursor, pending, after.cursor), wasShown ? 0 : show);
   }
 
   void fromWriting(int cost, int frontier, int penNumber) {
     const Pen pen = penAt(penNumber);
     const Cell& wanted = after.cells[frontier];
     const bool lastColumn = frontier % kScreenColumns == kScreenColumns - 1;
-    Pen next = wanted.code == kBlank ? pen : penFor(wanted);
-    next.blackBackground = true;
+    Pen next = wanted.code == kBlank ? pen : penFor(costs, wanted);
+    next.blackBackground = costs.colours;
     const int written = sum(cost, sum(penChange(costs, pen, next), costs.glyph[wanted.code]));
     if (lastColumn) {
       reach(loose(frontier + 1, frontier, true, penIndex(next)), written);
     } else {
       reach(writing(frontier + 1, penIndex(next)), written);
+      repeats(written, frontier, penIndex(next));
     }
     reach(loose(frontier, frontier, false, penNumber), cost);
-    if (pen.blackBackground && costs.erasesInColour) erasures(cost, frontier, penNumber);
+    if (!costs.colours || (pen.blackBackground && costs.erasesInColour)) {
+      erasures(cost, frontier, penNumber);
+    }
+  }
+
+  // The glyph just written at `frontier` repeated over the same cells after it, short of the
+  // row's last column; only a printable ASCII glyph (a multiplexer may repeat no other).
+  void repeats(int written, int frontier, int pen) {
+    const int code = after.cells[frontier].code;
+    if (code < 0x20 || code > 0x7E) return;
+    const int lastColumn = (frontier / kScreenColumns + 1) * kScreenColumns - 1;
+    for (int run = 2; frontier + run - 1 < lastColumn &&
+                      sameLook(after.cells[frontier + run - 1], after.cells[frontier]);
+         ++run) {
+      reach(writing(frontier + run, pen), sum(written, costs.rep[run]));
+    }
   }
 
   // Erasing a run of cells that must end blank: to the row's end, or a count of them.
@@ -141,7 +176,9 @@ struct Search {
     int run = 0;
     int lastWrong = -1;
     while (frontier + run < rowEnd && after.cells[frontier + run].code == kBlank) {
-      if (!looksAlike(before.cells[frontier + run], after.cells[frontier + run])) lastWrong = run;
+      if (!looksAlike(costs, before.cells[frontier + run], after.cells[frontier + run])) {
+        lastWrong = run;
+      }
       ++run;
     }
     if (run == 0) return;
@@ -178,7 +215,7 @@ struct Search {
     firstWrong[kCells] = firstNonBlank[kCells] = kCells;
     for (int cell = kCells - 1; cell >= 0; --cell) {
       firstWrong[cell] =
-          looksAlike(before.cells[cell], after.cells[cell]) ? firstWrong[cell + 1] : cell;
+          looksAlike(costs, before.cells[cell], after.cells[cell]) ? firstWrong[cell + 1] : cell;
       firstNonBlank[cell] = after.cells[cell].code == kBlank ? firstNonBlank[cell + 1] : cell;
     }
     const std::uint64_t firstLoose = static_cast<std::uint64_t>(kCells + 1) * kPens;
@@ -231,12 +268,19 @@ LeastPaint leastRepaint(const StringCosts& costs, const TerminalState& state, co
   Shown erased;  // every cell blank, in black
   Search search{costs, erased, after, state.cursorShown};
   for (Pen pen : {state.pen, Pen{8, false, false, true}}) {
-    pen.blackBackground = true;
+    pen.blackBackground = costs.colours;
     search.reach(Search::loose(0, 0, false, penIndex(pen)),
                  sum(penChange(costs, state.pen, pen), costs.clear));
   }
   const int bytes = search.run();
   return {bytes, search.endState};
+}
+
+LeastPaint leastRepaintFromUnknown(const StringCosts& costs, const Shown& after) {
+  const TerminalState reset{0, false, !after.cursorShown, Pen{}};
+  LeastPaint least = leastRepaint(costs, reset, after);
+  least.bytes = sum(least.bytes, std::min(costs.sgr0, costs.sgr[0]));
+  return least;
 }
 
 }  // namespace noctilumen::bench

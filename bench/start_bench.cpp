@@ -1,12 +1,17 @@
-// Start-up beside the floor of its kind: the floor program and each given program started many
-// times in turn in an 80 by 25 pseudo-terminal; for each, the time from its exec to its first
-// wait for a key, and its peak memory. Prints a Markdown table of medians and of their ratios to
-// the floor's.
+// Start-up beside the floor of its kind and beside its limits: the floor program, each given
+// program, the limit (a program that writes Noctilumen's exact first screen in one write and
+// waits) and `less` on a 25-line file, started many times in turn in an 80 by 25
+// pseudo-terminal; for each, the time and the processor time from its exec to its first wait for
+// a key, and its peak memory. Then, where valgrind is installed, the instructions of each from
+// its exec to its first wait (callgrind, dumped at the wait), and those of one typed character
+// echoed at the menu's question beside the limit's (a program that echoes each key). Prints
+// Markdown tables of medians and of their ratios to the floor's.
 // Usage: start_bench [--runs N] [PROGRAM...]   (the build's noctilumen when none is given)
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,20 +47,35 @@ struct Run {
   bool waited = false;      // was seen waiting for a key before the time ran out
   bool sameScreen = false;  // wrote exactly the first screen it wrote in the first run
   double firstWaitMs = 0;
+  double processorMs = 0;  // of the process, up to its first wait
   long peakKb = 0;
 };
 
 struct Program {
-  explicit Program(std::string programPath) : path(std::move(programPath)) {}
+  explicit Program(std::string programPath, std::vector<std::string> programArguments = {})
+      : path(std::move(programPath)), arguments(std::move(programArguments)) {}
   std::string path;
+  std::vector<std::string> arguments;
   std::string firstScreen;  // every byte up to the first wait, from a first, untimed run
   std::vector<double> firstWaitMs;
+  std::vector<double> processorMs;
   std::vector<long> peakKb;
   int strayRuns = 0;
+  long long instructions = -1;  // from exec to the first wait, where valgrind measured them
 };
+
+// Under valgrind a start takes a hundred times as long.
+int giveUpMilliseconds = kGiveUpMilliseconds;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Whether a file descriptor of the process is a terminal (less reads its keys from /dev/tty).
+bool isTerminal(pid_t pid, unsigned long descriptor) {
+  struct stat status {};
+  const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(descriptor);
+  return stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
 // The process sits in one of the waiting calls (a read of the terminal, standard input):
@@ -66,8 +86,16 @@ bool waitingForKey(pid_t pid) {
   long call = -1;
   unsigned long firstArgument = 0;
   if (!(file >> call >> std::hex >> firstArgument)) return false;
-  if (call == SYS_read) return firstArgument == STDIN_FILENO;
+  if (call == SYS_read) return firstArgument == STDIN_FILENO || isTerminal(pid, firstArgument);
   return std::find(kWaitingCalls.begin(), kWaitingCalls.end(), call) != kWaitingCalls.end();
+}
+
+// The processor time the process has used so far, in milliseconds.
+double processorMilliseconds(pid_t pid) {
+  std::ifstream file{"/proc/" + std::to_string(pid) + "/schedstat"};
+  long long nanoseconds = 0;
+  file >> nanoseconds;
+  return static_cast<double>(nanoseconds) / 1e6;
 }
 
 // Every byte the terminal has for us now, without waiting.
@@ -101,10 +129,14 @@ void drain(int master) {
   }
 }
 
-[[noreturn]] void execInTerminal(const std::string& path, int execNotice) {
+[[noreturn]] void execInTerminal(const std::vector<std::string>& command, int execNotice) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
-  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  unsetenv("LESS");
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
   const char failed = 1;
   if (write(execNotice, &failed, 1) < 0) _exit(126);
   _exit(127);
@@ -119,7 +151,7 @@ struct Child {
 // Starts the program in a new pseudo-terminal and returns once its exec has succeeded: the
 // close-on-exec pipe closes at that moment. The pipe is polled without sleeping, so the moment
 // is not late by a wake-up.
-Child startInTerminal(const std::string& path) {
+Child startInTerminal(const std::vector<std::string>& command) {
   std::array<int, 2> notice{};
   if (pipe2(notice.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
     std::perror("pipe2");
@@ -136,7 +168,7 @@ Child startInTerminal(const std::string& path) {
   }
   if (child.pid == 0) {
     close(notice[0]);
-    execInTerminal(path, notice[1]);
+    execInTerminal(command, notice[1]);
   }
   close(notice[1]);
   char failed = 0;
@@ -146,7 +178,7 @@ Child startInTerminal(const std::string& path) {
   child.exec = Clock::now();
   close(notice[0]);
   if (got != 0) {
-    std::fprintf(stderr, "cannot run %s\n", path.c_str());
+    std::fprintf(stderr, "cannot run %s\n", command.front().c_str());
     std::exit(1);
   }
   fcntl(child.master, F_SETFL, fcntl(child.master, F_GETFL) | O_NONBLOCK);
@@ -162,7 +194,7 @@ std::optional<Clock::time_point> spinUntilWaiting(const Child& child, std::size_
     readWaiting(child.master, bytes);
     const Clock::time_point now = Clock::now();
     if (bytes.size() >= count && waitingForKey(child.pid)) return now;
-    if (millisecondsBetween(child.exec, now) > kGiveUpMilliseconds) return std::nullopt;
+    if (millisecondsBetween(child.exec, now) > giveUpMilliseconds) return std::nullopt;
   }
 }
 
@@ -177,9 +209,15 @@ long endProgram(const Child& child) {
   return usage.ru_maxrss;
 }
 
+std::vector<std::string> commandOf(const Program& program) {
+  std::vector<std::string> command{program.path};
+  command.insert(command.end(), program.arguments.begin(), program.arguments.end());
+  return command;
+}
+
 // A first, untimed start keeps the bytes of the first screen, until the terminal is quiet.
 void takeFirstScreen(Program& program) {
-  const Child child = startInTerminal(program.path);
+  const Child child = startInTerminal(commandOf(program));
   program.firstScreen = readUntilQuiet(child.master);
   endProgram(child);
   if (program.firstScreen.empty()) {
@@ -190,13 +228,14 @@ void takeFirstScreen(Program& program) {
 
 // One timed start: from the exec to the first wait, its first screen written.
 Run runOnce(const Program& program) {
-  const Child child = startInTerminal(program.path);
+  const Child child = startInTerminal(commandOf(program));
   std::string screen;
   const std::optional<Clock::time_point> waiting =
       spinUntilWaiting(child, program.firstScreen.size(), screen);
   Run run;
   run.waited = waiting.has_value();
   if (waiting) run.firstWaitMs = millisecondsBetween(child.exec, *waiting);
+  run.processorMs = processorMilliseconds(child.pid);
   run.sameScreen = screen == program.firstScreen;
   run.peakKb = endProgram(child);
   return run;
@@ -208,6 +247,7 @@ void record(Program& program, const Run& run) {
     return;
   }
   program.firstWaitMs.push_back(run.firstWaitMs);
+  program.processorMs.push_back(run.processorMs);
   program.peakKb.push_back(run.peakKb);
 }
 
@@ -223,18 +263,22 @@ T percentile(std::vector<T> values, int percent) {
 bool report(const std::vector<Program>& programs, int runs) {
   const Program& floor = programs.front();
   const double floorTime = percentile(floor.firstWaitMs, 50);
+  const double floorProcessor = percentile(floor.processorMs, 50);
   const double floorPeak = static_cast<double>(percentile(floor.peakKb, 50));
   std::printf("%d runs of each, interleaved; TERM=xterm-256color, LC_ALL=C.UTF-8, 80x25\n\n", runs);
   std::printf(
-      "| program | exec to first wait, median | 10%%-90%% | ratio | peak memory | ratio | "
-      "first screen |\n|---|---:|---:|---:|---:|---:|---:|\n");
+      "| program | exec to first wait, median | 10%%-90%% | ratio | processor time | ratio | "
+      "peak memory | ratio | first screen |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const Program& program : programs) {
     const double time = percentile(program.firstWaitMs, 50);
+    const double processor = percentile(program.processorMs, 50);
     const long peak = percentile(program.peakKb, 50);
-    std::printf("| %s | %.2f ms | %.2f-%.2f ms | %.2f | %ld kB | %.2f | %zu bytes |\n",
-                program.path.c_str(), time, percentile(program.firstWaitMs, 10),
-                percentile(program.firstWaitMs, 90), time / floorTime, peak,
-                static_cast<double>(peak) / floorPeak, program.firstScreen.size());
+    std::printf(
+        "| %s | %.2f ms | %.2f-%.2f ms | %.2f | %.2f ms | %.2f | %ld kB | %.2f | %zu bytes |\n",
+        program.path.c_str(), time, percentile(program.firstWaitMs, 10),
+        percentile(program.firstWaitMs, 90), time / floorTime, processor,
+        processor / floorProcessor, peak, static_cast<double>(peak) / floorPeak,
+        program.firstScreen.size());
   }
   bool allWaited = true;
   for (const Program& program : programs) {
@@ -244,6 +288,103 @@ bool report(const std::vector<Program>& programs, int runs) {
     allWaited = false;
   }
   return allWaited;
+}
+
+constexpr const char* kValgrind = "/usr/bin/valgrind";
+
+// The instructions in a callgrind dump.
+long long instructionsIn(const std::string& path) {
+  std::ifstream file{path};
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.starts_with("summary:")) return std::atoll(line.c_str() + 8);
+  }
+  return -1;
+}
+
+// Waits until the program has written more than `bytes` holds and waits for a key again.
+bool answered(const Child& child, std::string& bytes) {
+  return spinUntilWaiting(child, bytes.size() + 1, bytes).has_value();
+}
+
+// The program under callgrind: the instructions from its exec to its first wait, then those of
+// each group of keys, typed one at a time, each answered before the next (dumped at each wait).
+std::vector<long long> instructionsUnderCallgrind(const Program& program,
+                                                  const std::vector<std::string>& groups) {
+  const std::string prefix = "/tmp/start_bench_callgrind." + std::to_string(getpid());
+  std::vector<std::string> command = {kValgrind, "--tool=callgrind",
+                                      "--callgrind-out-file=" + prefix + ".%p"};
+  const std::vector<std::string> own = commandOf(program);
+  command.insert(command.end(), own.begin(), own.end());
+  giveUpMilliseconds = 100 * kGiveUpMilliseconds;
+  const Child child = startInTerminal(command);
+  std::vector<long long> counts;
+  std::string bytes;
+  bool waited = spinUntilWaiting(child, program.firstScreen.size(), bytes).has_value();
+  for (std::size_t group = 0; waited && group <= groups.size(); ++group) {
+    if (group > 0) {
+      for (const char key : groups[group - 1]) {
+        waited = write(child.master, &key, 1) == 1 && answered(child, bytes) && waited;
+      }
+    }
+    const std::string dump = "callgrind_control -d " + std::to_string(child.pid) + " >/dev/null";
+    if (!waited || std::system(dump.c_str()) != 0) break;
+    const std::string file =
+        prefix + "." + std::to_string(child.pid) + "." + std::to_string(counts.size() + 1);
+    counts.push_back(instructionsIn(file));
+    std::remove(file.c_str());
+  }
+  endProgram(child);
+  std::remove((prefix + "." + std::to_string(child.pid)).c_str());
+  giveUpMilliseconds = kGiveUpMilliseconds;
+  return counts;
+}
+
+constexpr const char* kTypedKeys = "1234567890";  // at the menu's question, each echoed
+
+// The instructions of each program to its first wait, and of a typed character beside the echo
+// program's; false where a count could not be taken.
+bool reportInstructions(std::vector<Program>& programs, const Program& echo) {
+  if (access(kValgrind, X_OK) != 0) {
+    std::printf("\nvalgrind is not installed: no instruction counts\n");
+    return true;
+  }
+  bool counted = true;
+  std::printf("\n| program | instructions, exec to first wait (callgrind) |\n|---|---:|\n");
+  for (Program& program : programs) {
+    const std::vector<long long> counts = instructionsUnderCallgrind(program, {});
+    program.instructions = counts.empty() ? -1 : counts.front();
+    counted = counted && program.instructions > 0;
+    std::printf("| %s | %lld |\n", program.path.c_str(), program.instructions);
+  }
+  const std::size_t typed = std::strlen(kTypedKeys);
+  // Title, introduction, first view, menu: then the typed characters.
+  const std::vector<long long> program =
+      instructionsUnderCallgrind(programs[1], {"   ", kTypedKeys});
+  const std::vector<long long> limit = instructionsUnderCallgrind(echo, {kTypedKeys});
+  counted = counted && program.size() == 3 && limit.size() == 2;
+  if (!counted) return false;
+  std::printf("\n| one typed character echoed (mean of %zu) | instructions |\n|---|---:|\n", typed);
+  std::printf("| %s, at the menu's question | %lld |\n", programs[1].path.c_str(),
+              program[2] / static_cast<long long>(typed));
+  std::printf("| %s (the limit) | %lld |\n", echo.path.c_str(),
+              limit[1] / static_cast<long long>(typed));
+  return true;
+}
+
+// Noctilumen's first screen, kept in a file for the limit program to write.
+std::string keptFirstScreen(const Program& program) {
+  const std::string path = "/tmp/start_bench_screen." + std::to_string(getpid());
+  std::ofstream{path, std::ios::binary} << program.firstScreen;
+  return path;
+}
+
+// A file of 25 numbered lines for less.
+std::string twentyFiveLines() {
+  const std::string path = "/tmp/start_bench_lines." + std::to_string(getpid());
+  std::ofstream file{path};
+  for (int line = 1; line <= 25; ++line) file << "line " << line << "\n";
+  return path;
 }
 
 }  // namespace
@@ -261,6 +402,11 @@ int main(int argc, char** argv) {
     }
   }
   if (programs.size() == 1) programs.push_back(Program{NOCTILUMEN_BINARY});
+  noctilumen::takeFirstScreen(programs[1]);
+  const std::string screen = noctilumen::keptFirstScreen(programs[1]);
+  programs.push_back(Program{NOCTILUMEN_LIMIT_FIRST_SCREEN, {screen}});
+  const std::string lines = noctilumen::twentyFiveLines();
+  if (access("/usr/bin/less", X_OK) == 0) programs.push_back(Program{"/usr/bin/less", {lines}});
 
   for (Program& program : programs) {
     noctilumen::takeFirstScreen(program);
@@ -273,5 +419,10 @@ int main(int argc, char** argv) {
       noctilumen::record(program, noctilumen::runOnce(program));
     }
   }
-  return noctilumen::report(programs, runs) ? 0 : 1;
+  bool fine = noctilumen::report(programs, runs);
+  Program echo{NOCTILUMEN_LIMIT_ECHO};
+  fine = noctilumen::reportInstructions(programs, echo) && fine;
+  std::remove(screen.c_str());
+  std::remove(lines.c_str());
+  return fine ? 0 : 1;
 }

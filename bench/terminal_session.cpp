@@ -12,16 +12,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace noctilumen::bench {
 namespace {
 
 constexpr int kQuietMilliseconds = 150;
+// Every step it is read for writes something: a slow start (a loaded machine, a cold cache)
+// must not be taken for a quiet terminal.
+constexpr int kFirstByteMilliseconds = 10000;
 constexpr std::size_t kPasteChunk = 512;
 
 }  // namespace
 
-TerminalSession::TerminalSession(const char* program, const char* term)
+TerminalSession::TerminalSession(const char* program, const char* term,
+                                 const std::vector<std::string>& arguments)
     : terminal_(kScreenRows, kScreenColumns) {
   winsize size{};
   size.ws_row = kScreenRows;
@@ -34,7 +39,11 @@ TerminalSession::TerminalSession(const char* program, const char* term)
   if (pid_ == 0) {
     setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program, program, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
     std::perror("exec");
     _exit(127);
   }
@@ -57,12 +66,14 @@ bool TerminalSession::readSome(int timeoutMilliseconds, std::string* bytes) {
   const std::string_view text{buffer, static_cast<std::size_t>(count)};
   terminal_.feed(text);
   bytesRead_ += text.size();
+  if (keeping_) kept_.append(text);
   if (bytes != nullptr) bytes->append(text);
   return true;
 }
 
 std::string TerminalSession::readUntilQuiet() {
   std::string bytes;
+  if (!readSome(kFirstByteMilliseconds, &bytes)) return bytes;
   while (readSome(kQuietMilliseconds, &bytes)) {
   }
   return bytes;
@@ -87,6 +98,12 @@ std::string TerminalSession::awaitScreen(const TextScreen& screen, std::chrono::
     if (terminal_.differenceFrom(screen).empty()) break;
   }
   return terminal_.differenceFrom(screen);
+}
+
+void TerminalSession::awaitQuiet(std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline && readSome(kQuietMilliseconds, nullptr)) {
+  }
 }
 
 void TerminalSession::resize(int rows, int columns) {

@@ -7,8 +7,11 @@ namespace noctilumen {
 
 TextScreen::TextScreen() { clear(); }
 
+// One blank row is made, then copied whole to every row (whole, not cell by cell).
 void TextScreen::clear() {
-  for (auto& row : cells_) row.fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});
+  std::array<Cell, kScreenColumns> blank;
+  blank.fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});
+  cells_.fill(blank);
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <random>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "bench/emulated_terminal.h"
 #include "console/terminal/paint_strings.h"
@@ -128,23 +130,27 @@ TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
 TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   TextScreen full;
   full.writeText(std::string(kScreenColumns, 'x') + "y");
-  const std::string white = "\x1B[37m";
-  const std::string row(kScreenColumns, 'x');
+  // 79 x (one, then repeated 78 times more), the last column's x, then y.
+  const std::string xs = "\x1B[37mx\x1B[78bx";
   PaintStrings wrapsAtOnce = readPaintStrings(true, true);
   wrapsAtOnce.pendingWrap = false;
   ScreenPainter atOnce{wrapsAtOnce, readGlyphTable(true)};
   atOnce.repaint(shownOf(TextScreen{}));
-  EXPECT_EQ(atOnce.paint(shownOf(full)), white + row + "y");
+  EXPECT_EQ(atOnce.paint(shownOf(full)), xs + "y");
   painter.repaint(shownOf(TextScreen{}));
-  EXPECT_EQ(painter.paint(shownOf(full)), white + row + "\r\ny");
+  EXPECT_EQ(painter.paint(shownOf(full)), xs + "\r\ny");
 
+  // The bottom right cell is never written; the terminal shows the row without it.
   TextScreen lastRow;
   lastRow.moveCursor(kScreenRows, 1);
-  lastRow.writeText(row);
-  atOnce.repaint(shownOf(TextScreen{}));
-  const std::string bytes = atOnce.paint(shownOf(lastRow));
-  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'x'), kScreenColumns - 1)
-      << "the bottom right cell is never written";
+  lastRow.writeText(std::string(kScreenColumns, 'x'));
+  TextScreen shown;
+  shown.moveCursor(kScreenRows, 1);
+  shown.writeText(std::string(kScreenColumns - 1, 'x'));
+  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal.feed(atOnce.repaint(shownOf(TextScreen{})));
+  terminal.feed(atOnce.paint(shownOf(lastRow)));
+  EXPECT_EQ(terminal.differenceFrom(shown), "");
 }
 
 // A screen of random cells: mostly blank, some text in any colour, bright or blinking.
@@ -167,24 +173,94 @@ TextScreen randomScreen(std::mt19937& random) {
   return screen;
 }
 
+// Blanks the cells of a row from one column to another (not included), in a colour.
+void blankCells(TextScreen& screen, int row, int from, int to, int colour) {
+  screen.setColour(colour);
+  for (int column = from; column < to; ++column) {
+    screen.moveCursor(row, column);
+    screen.blankCellAtCursor();
+  }
+}
+
+// A change of the kind the program makes: a typed character or a redrawn star; rows whose tail
+// goes blank, or a blank run inside them; a blank bottom; an earlier screen back; or anything.
+TextScreen randomChange(std::mt19937& random, const TextScreen& screen,
+                        const std::vector<TextScreen>& earlier) {
+  std::uniform_int_distribution<int> kind(0, 5), row(1, kScreenRows), column(1, kScreenColumns),
+      colour(0, 31), code(33, 122), rows(1, 6);
+  TextScreen next = screen;
+  switch (kind(random)) {
+    case 0:
+      next.moveCursor(row(random), column(random));
+      next.setColour(colour(random));
+      next.putCharacter(static_cast<std::uint8_t>(code(random)));
+      break;
+    case 1:  // tails: long and short
+      for (int n = rows(random); n > 0; --n) {
+        blankCells(next, row(random), column(random), kScreenColumns + 1, colour(random));
+      }
+      break;
+    case 2:  // runs inside rows
+      for (int n = rows(random); n > 0; --n) {
+        const int from = column(random);
+        blankCells(next, row(random), from, std::min(from + rows(random) * 4, kScreenColumns + 1),
+                   colour(random));
+      }
+      break;
+    case 3: {  // the bottom, from inside a row
+      const int first = row(random);
+      blankCells(next, first, column(random), kScreenColumns + 1, colour(random));
+      for (int r = first + 1; r <= kScreenRows; ++r) {
+        blankCells(next, r, 1, kScreenColumns + 1, colour(random));
+      }
+      break;
+    }
+    case 4:
+      return earlier[std::uniform_int_distribution<std::size_t>(0, earlier.size() - 1)(random)];
+    default:
+      return randomScreen(random);
+  }
+  next.moveCursor(row(random), column(random));
+  next.setCursorVisible(colour(random) < 16);
+  return next;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Every change replayed in an emulated terminal ends on the screen asked for; the changes are
+// such that every way of erasing is taken many times, and old glyphs come back where the painter
+// erased them (a painter that forgets what it erased would leave them out).
 TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
   std::mt19937 random{20261220};
   bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
   TextScreen screen = randomScreen(random);
+  std::vector<TextScreen> earlier{screen};
   terminal.feed(painter.repaint(shownOf(screen)));
   ASSERT_EQ(terminal.differenceFrom(screen), "");
-  for (int step = 0; step < 300; ++step) {
-    TextScreen next = randomScreen(random);
-    if (step % 3 == 0) {  // a small change, like a typed character or a redrawn star
-      next = screen;
-      next.moveCursor(1 + step % kScreenRows, 1 + step % kScreenColumns);
-      next.setColour(step % 32);
-      next.putCharacter(static_cast<std::uint8_t>(33 + step % 90));
-    }
-    terminal.feed(painter.paint(shownOf(next)));
+  std::string written;
+  for (int step = 0; step < 400; ++step) {
+    const TextScreen next = randomChange(random, screen, earlier);
+    const std::string bytes = painter.paint(shownOf(next));
+    terminal.feed(bytes);
     ASSERT_EQ(terminal.differenceFrom(next), "") << "at step " << step;
+    written += bytes;
     screen = next;
+    if (step % 7 == 0) earlier.push_back(screen);
   }
+  EXPECT_GE(occurrences(written, "\x1B[K"), 20u) << "to the row's end";
+  EXPECT_GE(occurrences(written, "\x1B[J"), 20u) << "to the screen's end";
+  const std::regex count{"\x1B\\[[0-9]+X"};
+  EXPECT_GE(std::distance(std::sregex_iterator(written.begin(), written.end(), count),
+                          std::sregex_iterator()),
+            20)
+      << "a count of cells";
+  EXPECT_GE(occurrences(written, "\x1B[H\x1B[2J"), 5u) << "the whole screen";
 }
 
 TEST_F(ScreenPainterTest, ARepaintAfterForgettingDrawsEveryCell) {

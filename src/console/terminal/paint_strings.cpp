@@ -6,10 +6,13 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "console/cp437.h"
 #include "console/terminal/capability_text.h"
+#include "console/terminal/parameter_expansion.h"
 
 namespace noctilumen {
 namespace {
@@ -22,12 +25,38 @@ std::string stringOf(const char* name) {
   return withoutPadding(value);
 }
 
-const char* kNames[] = {"cup", "vpa", "hpa", "cuf", "ech", "setaf", "setab"};
+// In the order of PaintStrings::Parameterised.
+const char* const kNames[] = {"cup", "vpa", "hpa", "cuf",   "cub",  "cuu",
+                              "cud", "ech", "rep", "setaf", "setab"};
 
-std::string expand(PaintStrings::Parameterised which, int first, int second) {
-  const std::string capability = stringOf(kNames[static_cast<int>(which)]);
+// A parameterised string only where it expands safely with integers; else none.
+std::string checkedStringOf(const char* name) {
+  std::string capability = stringOf(name);
+  return expandsSafely(capability) ? capability : std::string{};
+}
+
+// The parameterised strings, read once, in the order of PaintStrings::Parameterised; each empty
+// where the description lacks it or it does not expand safely.
+using ParameterisedStrings = std::array<std::string, std::size(kNames)>;
+
+// What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
+// glyph came last (so that it holds for a glyph of several bytes too); else nothing.
+std::string repeatOfLast(const std::string& capability, int count) {
+  const std::string a = expandCheckedParameters(capability, {'A', count});
+  const std::string b = expandCheckedParameters(capability, {'B', count});
+  if (a.size() < 2 || b.empty() || a[0] != 'A' || b[0] != 'B' ||
+      a.compare(1, std::string::npos, b, 1) != 0) {
+    return {};
+  }
+  return a.substr(1);
+}
+
+std::string expand(const ParameterisedStrings& capabilities, PaintStrings::Parameterised which,
+                   int first, int second) {
+  const std::string& capability = capabilities[static_cast<std::size_t>(which)];
   if (capability.empty()) return {};
-  return withoutPadding(tiparm(capability.c_str(), first, second));
+  if (which == PaintStrings::Parameterised::repeat) return repeatOfLast(capability, first);
+  return expandCheckedParameters(capability, {first, second});
 }
 
 }  // namespace
@@ -43,9 +72,19 @@ void unloadTerminalDescription() {
 
 PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   PaintStrings strings;
-  strings.expand = expand;
+  auto capabilities = std::make_shared<ParameterisedStrings>();
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    (*capabilities)[i] = checkedStringOf(kNames[i]);
+  strings.expand = [capabilities](PaintStrings::Parameterised which, int first, int second) {
+    return expand(*capabilities, which, first, second);
+  };
   strings.carriageReturn = stringOf("cr");
-  if (lineFeedMovesDown && stringOf("cud1") == "\n") strings.lineFeed = "\n";
+  // A line feed also goes to the row's start where the modes add a carriage return.
+  if (std::string down = stringOf("cud1"); down != "\n" || lineFeedMovesDown) {
+    strings.lineFeed = std::move(down);
+  }
+  strings.upOne = stringOf("cuu1");
+  strings.home = stringOf("home");
   strings.left = stringOf("cub1");
   strings.rightOne = stringOf("cuf1");
   strings.eraseLine = stringOf("el");
@@ -62,7 +101,8 @@ PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
   strings.erasesInColour = tigetflag("bce") > 0;
   strings.autoMargins = tigetflag("am") > 0;
   strings.pendingWrap = tigetflag("xenl") > 0;
-  strings.colours = colours && !stringOf("setaf").empty() && !stringOf("setab").empty();
+  strings.colours =
+      colours && !checkedStringOf("setaf").empty() && !checkedStringOf("setab").empty();
   return strings;
 }
 

@@ -1,11 +1,16 @@
-// The painter: the screen's changes row by row, from the top, each row from the left. Between
-// two changed cells the cursor moves or writes the cells between, whichever is shorter; a
-// changed run that ends blank is erased where that is shorter. Three whole plans are made, in
-// place, with the blank bottom erased at once, and after erasing the whole screen; the
-// shortest goes out.
+// The painter: the screen's changes row by row, from the top, each row from the left. Every
+// choice is weighed by the lengths of the strings it would write (each parameterised string
+// expanded once per argument, the first time its length is asked for); only the way taken is
+// written. Between two changed cells the cursor moves by the cheapest of the moves the terminal
+// offers or writes the cells between; a run of one glyph is repeated where that is shorter; a
+// changed run that ends blank is erased where that is shorter. Three whole plans are weighed,
+// in place, with the blank bottom erased at once, and after erasing the whole screen; a plan is
+// given up as soon as it costs more than the best so far, and only the cheapest is written.
 #include "console/terminal/screen_painter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace noctilumen {
@@ -23,27 +28,68 @@ constexpr int kBrightBit = 8;
 constexpr int kBlinkBit = 16;
 // A blank cell in the terminal's own background, which is not the screen's black.
 constexpr std::uint8_t kDefaultBackground = 0xFF;
+// The cost of a way the terminal does not offer; a sum of a few of them cannot overflow.
+constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max() / 8;
 
 // How many arguments each string can take here, in the order of Parameterised: every cell,
-// every row, every column, counts of 1 to 80 (from 0), eight colours.
-constexpr std::array<int, 7> kArguments = {kScreenRows * kScreenColumns,
-                                           kScreenRows,
-                                           kScreenColumns,
-                                           kScreenColumns + 1,
-                                           kScreenColumns + 1,
-                                           8,
-                                           8};
+// every row, every column, counts of columns and of rows (from 0), eight colours.
+constexpr std::array<int, 11> kArguments = {kScreenRows * kScreenColumns,
+                                            kScreenRows,
+                                            kScreenColumns,
+                                            kScreenColumns + 1,
+                                            kScreenColumns + 1,
+                                            kScreenRows + 1,
+                                            kScreenRows + 1,
+                                            kScreenColumns + 1,
+                                            kScreenColumns + 1,
+                                            8,
+                                            8};
 // Where each string's expansions start in the table.
-constexpr std::array<int, 8> kStart = [] {
-  std::array<int, 8> start{};
+constexpr std::array<int, 12> kStart = [] {
+  std::array<int, 12> start{};
   for (std::size_t i = 0; i < kArguments.size(); ++i) start[i + 1] = start[i] + kArguments[i];
   return start;
 }();
 
-std::string repeated(const std::string& text, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i) result += text;
-  return result;
+const std::string kNothing;
+
+// What a plan writes, or only how many bytes, while it is being weighed.
+struct Sink {
+  std::string* text = nullptr;
+  std::size_t size = 0;
+
+  void add(const std::string& bytes, int times = 1) {
+    size += bytes.size() * static_cast<std::size_t>(times);
+    if (text == nullptr) return;
+    for (int i = 0; i < times; ++i) text->append(bytes);
+  }
+};
+
+// One string written a number of times: a part of a move. A string the terminal lacks cannot
+// be taken.
+struct Piece {
+  const std::string* text = &kNothing;
+  int times = 0;
+
+  std::size_t cost() const {
+    if (times == 0) return 0;
+    return text->empty() ? kNoWay : text->size() * static_cast<std::size_t>(times);
+  }
+};
+
+Piece cheaper(const Piece& a, const Piece& b) { return b.cost() < a.cost() ? b : a; }
+
+// A move of the cursor: its column part (up to two pieces), then its row part.
+struct Move {
+  std::array<Piece, 3> pieces{};
+
+  std::size_t cost() const {
+    return std::min(kNoWay, pieces[0].cost() + pieces[1].cost() + pieces[2].cost());
+  }
+};
+
+bool sameBytes(const Row& a, const Row& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 }  // namespace
@@ -51,11 +97,10 @@ std::string repeated(const std::string& text, int times) {
 // Each parameterised string for each argument the painter uses, expanded once.
 const std::string& ScreenPainter::Expansions::of(const PaintStrings& strings, P which, int first,
                                                  int second) {
-  static const std::string none;
   const auto kind = static_cast<std::size_t>(which);
   const int index =
       kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
-  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.expand) return none;
+  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.expand) return kNothing;
   if (texts.empty()) {
     texts.resize(kStart.back());
     done.resize(kStart.back());
@@ -68,21 +113,25 @@ const std::string& ScreenPainter::Expansions::of(const PaintStrings& strings, P 
   return texts[at];
 }
 
-// The composition of each move, pen change and cell, over the terminal's strings; the
-// parameterised strings are expanded once each.
+// The composition of each move, pen change and cell, over the terminal's strings.
 struct ScreenPainter::Writer {
   const PaintStrings& strings;
   const GlyphTable& glyphs;
   Expansions& expansions;
+  bool resetEndsAlternate;
   // What the terminal shows; a trial only reads it (it never reads a cell it has written).
   std::vector<Row>& rows;
   int windowColumns;
   Head head;
+  Sink out;
   bool records = true;
-  std::string out;
+  std::size_t budget = kNoWay;  // a plan that costs more is given up
 
   Writer trial() const {
-    return Writer{strings, glyphs, expansions, rows, windowColumns, head, false, {}};
+    Writer copy = *this;
+    copy.out = Sink{};
+    copy.records = false;
+    return copy;
   }
 
   bool erases() const { return !strings.colours || strings.erasesInColour; }
@@ -113,95 +162,96 @@ struct ScreenPainter::Writer {
     return pen;
   }
 
-  std::string penChange(const Pen& to) const {
+  void writePenChange(const Pen& to, Sink& sink) const {
     const Pen& from = head.pen;
-    if (head.penKnown && from == to) return {};
-    std::string change;
+    if (head.penKnown && from == to) return;
     Pen now = from;
     if (!head.penKnown || (from.bold && !to.bold) || (from.blink && !to.blink) ||
         (from.foreground >= 0 && to.foreground < 0) ||
         (from.blackBackground && !to.blackBackground)) {
-      change = strings.attributesOff;
-      const bool endsAlternate =
-          !strings.alternateOff.empty() && change.find(strings.alternateOff) != std::string::npos;
-      now = Pen{-1, false, false, false, endsAlternate ? 0 : -1};
+      sink.add(strings.attributesOff);
+      now = Pen{-1, false, false, false, resetEndsAlternate ? 0 : -1};
     }
-    if (to.bold && !now.bold) change += strings.bold;
-    if (to.blink && !now.blink) change += strings.blink;
+    if (to.bold && !now.bold) sink.add(strings.bold);
+    if (to.blink && !now.blink) sink.add(strings.blink);
     if (to.foreground >= 0 && to.foreground != now.foreground) {
-      change += expanded(P::foreground, to.foreground);
+      sink.add(expanded(P::foreground, to.foreground));
     }
-    if (to.blackBackground && !now.blackBackground) change += expanded(P::background, 0);
-    if (to.alternate == 1 && now.alternate != 1) change += strings.alternateOn;
-    if (to.alternate == 0 && now.alternate != 0) change += strings.alternateOff;
-    return change;
+    if (to.blackBackground && !now.blackBackground) sink.add(expanded(P::background, 0));
+    if (to.alternate == 1 && now.alternate != 1) sink.add(strings.alternateOn);
+    if (to.alternate == 0 && now.alternate != 0) sink.add(strings.alternateOff);
+  }
+
+  std::size_t penChangeCost(const Pen& to) const {
+    Sink sink;
+    writePenChange(to, sink);
+    return sink.size;
   }
 
   void setPen(const Pen& pen) {
-    out += penChange(pen);
+    writePenChange(pen, out);
     head.pen = pen;
     head.penKnown = true;
   }
 
-  // `count` cells to the right, or the empty text where the terminal cannot say it.
-  std::string right(int count) const {
-    const std::string& parameterised = expanded(P::right, count);
-    if (strings.rightOne.empty()) return parameterised;
-    std::string steps = repeated(strings.rightOne, count);
-    return parameterised.empty() || steps.size() < parameterised.size() ? steps : parameterised;
+  void setBlankPen() { setPen(penFor(Cell{})); }
+
+  // `count` cells to the right, one at a time or in one.
+  Piece rightBy(int count) const {
+    return cheaper({&strings.rightOne, count}, {&expanded(P::right, count), 1});
   }
 
-  // The cheapest way from the cursor to a cell: an address, or a column move and a row move.
-  // While a wrap is pending only a carriage return or a column address moves the column.
-  std::string move(int row, int column) const {
+  // From the cursor's row to `row`: an address, or steps or a count down or up.
+  Piece rowMove(int row) const {
     const int fromRow = head.cursorRow;
+    if (row == fromRow) return {};
+    Piece best{&expanded(P::rowAddress, row), 1};
+    if (row > fromRow) {
+      best = cheaper(best, {&strings.lineFeed, row - fromRow});
+      return cheaper(best, {&expanded(P::down, row - fromRow), 1});
+    }
+    best = cheaper(best, {&strings.upOne, fromRow - row});
+    return cheaper(best, {&expanded(P::up, fromRow - row), 1});
+  }
+
+  // The cheapest way from the cursor to a cell: an address (or home), or a column part and a
+  // row part. While a wrap is pending only a carriage return or a column address moves the
+  // column, and it goes first: either also ends the pending wrap.
+  Move planMove(int row, int column) const {
     const int fromColumn = head.cursorColumn;
     const bool pending = fromColumn >= kScreenColumns;
-    if (row == fromRow && column == fromColumn) return {};
-    std::string best = expanded(P::cursorAddress, row, column);
-    std::string rowPart;
-    if (row != fromRow) {
-      rowPart = expanded(P::rowAddress, row);
-      if (row > fromRow && !strings.lineFeed.empty()) {
-        std::string down = repeated(strings.lineFeed, row - fromRow);
-        if (rowPart.empty() || down.size() < rowPart.size()) rowPart = std::move(down);
-      }
-      if (rowPart.empty()) return best;
+    if (row == head.cursorRow && column == fromColumn) return {};
+    Move best{{Piece{&expanded(P::cursorAddress, row, column), 1}}};
+    if (row == 0 && column == 0 && Move{{Piece{&strings.home, 1}}}.cost() < best.cost()) {
+      best = Move{{Piece{&strings.home, 1}}};
     }
-    std::string columnPart;
-    bool have = column == fromColumn;
-    const auto consider = [&](std::string way) {
-      if (!have || way.size() < columnPart.size()) columnPart = std::move(way);
-      have = true;
+    const Piece rowPart = rowMove(row);
+    if (rowPart.cost() >= kNoWay) return best;
+    Move parts{{Piece{&kNothing, 1}, Piece{}, rowPart}};  // no column part yet
+    const auto consider = [&](const Piece& first, const Piece& second) {
+      const Move move{{first, second, rowPart}};
+      if (move.cost() < parts.cost()) parts = move;
     };
-    if (!strings.carriageReturn.empty()) {
-      const std::string onward = right(column);
-      if (column == 0 || !onward.empty()) consider(strings.carriageReturn + onward);
+    if (!pending && column == fromColumn) consider({}, {});
+    consider({&strings.carriageReturn, 1}, column > 0 ? rightBy(column) : Piece{});
+    consider({&expanded(P::columnAddress, column), 1}, {});
+    if (!pending && column < fromColumn) {
+      consider({&strings.left, fromColumn - column}, {});
+      consider({&expanded(P::left, fromColumn - column), 1}, {});
     }
-    if (const std::string& address = expanded(P::columnAddress, column); !address.empty()) {
-      consider(address);
-    }
-    if (!pending && column < fromColumn && !strings.left.empty()) {
-      consider(repeated(strings.left, fromColumn - column));
-    }
-    if (!pending && column > fromColumn) {
-      if (std::string forward = right(column - fromColumn); !forward.empty()) consider(forward);
-    }
-    if (!have) return best;
-    // The column first: a carriage return or a column address also ends a pending wrap.
-    std::string parts = columnPart + rowPart;
-    return parts.size() < best.size() ? parts : best;
+    if (!pending && column > fromColumn) consider(rightBy(column - fromColumn), {});
+    return parts.cost() < best.cost() ? parts : best;
   }
 
   void moveTo(int row, int column) {
-    out += move(row, column);
+    for (const Piece& piece : planMove(row, column).pieces) out.add(*piece.text, piece.times);
     head.cursorRow = row;
     head.cursorColumn = column;
   }
 
   void put(const Cell& cell) {
     setPen(penFor(cell));
-    out += glyphs[cell.code].bytes;
+    out.add(glyphs[cell.code].bytes);
     if (records) rows[head.cursorRow][head.cursorColumn] = cell;
     ++head.cursorColumn;
     if (head.cursorColumn < kScreenColumns || windowColumns > kScreenColumns) return;
@@ -214,30 +264,71 @@ struct ScreenPainter::Writer {
     }
   }
 
+  static bool sameLook(const Cell& a, const Cell& b) {
+    return a.code == b.code && (a.code == kBlank || a.colour == b.colour);
+  }
+
+  // How many cells from `column` one glyph written and then repeated is to fill: 1 where that
+  // is not shorter. Only a printable ASCII glyph is repeated: a multiplexer that claims rep may
+  // repeat nothing else (tmux repeats no UTF-8 glyph), nor is the alternate character set's
+  // glyph sure to be repeated as drawn. The repeat never reaches the last column, where a wrap
+  // would wait.
+  int repeatedRun(const Row& wanted, int row, int column, int limit) const {
+    const Cell& first = wanted[column];
+    const Glyph& glyph = glyphs[first.code];
+    if (glyph.alternate || glyph.bytes.size() != 1 || glyph.bytes[0] < ' ' ||
+        glyph.bytes[0] > '~') {
+      return 1;
+    }
+    const int end = std::min(limit, kScreenColumns - 1);
+    int run = 1;
+    while (column + run < end && sameLook(wanted[column + run], first)) ++run;
+    while (run > 1 && looksAlike(rows[row][column + run - 1], wanted[column + run - 1])) --run;
+    if (run < 3) return 1;
+    const std::string& again = expanded(P::repeat, run);
+    const bool shorter =
+        !again.empty() && again.size() < glyph.bytes.size() * static_cast<std::size_t>(run - 1);
+    return shorter ? run : 1;
+  }
+
+  // The cell at the cursor, and the same glyph over the cells after it where repeating it is
+  // shorter; returns how many cells were written.
+  int putFrom(const Row& wanted, int row, int column, int limit) {
+    const int run = repeatedRun(wanted, row, column, limit);
+    put(wanted[column]);
+    if (run == 1) return 1;
+    out.add(expanded(P::repeat, run));
+    if (records) std::copy(&wanted[column + 1], &wanted[column + run], &rows[row][column + 1]);
+    head.cursorColumn += run - 1;
+    return run;
+  }
+
   // A terminal that wraps at once scrolls when its bottom right cell is written.
   bool scrollsAt(int row, int column) const {
     return strings.autoMargins && !strings.pendingWrap && windowColumns == kScreenColumns &&
            row + 1 == static_cast<int>(rows.size()) && column == kScreenColumns - 1;
   }
 
-  // Marks cells erased with the present pen.
+  // Marks cells erased with the present pen (a trial's plan never reads them again).
   void erased(int row, int from, int to) {
+    if (records) markErased(row, from, to);
+  }
+
+  void markErased(int row, int from, int to) {
     const std::uint8_t colour = strings.colours ? kDefaultColour : kDefaultBackground;
     for (int column = from; column < to; ++column) rows[row][column] = {kBlank, colour};
   }
-
-  std::string blackPen() const { return penChange(penFor(Cell{})); }
 
   int firstChanged(const Row& wanted, int row, int from, int limit) const {
     while (from < limit && looksAlike(rows[row][from], wanted[from])) ++from;
     return from;
   }
 
-  // The bytes the row would cost from here with no erasing, without writing them.
+  // The bytes the row would cost from here with no erasing, counted without writing them.
   std::size_t costWithoutErasing(const Row& wanted, int row, int from, int limit) const {
     Writer trial = this->trial();
     trial.paintRow(wanted, row, from, limit, false);
-    return trial.out.size();
+    return trial.out.size;
   }
 
   bool eraseToEnd(const Row& wanted, int row, int column, int limit) {
@@ -245,10 +336,10 @@ struct ScreenPainter::Writer {
     for (int c = column; c < kScreenColumns; ++c) {
       if (wanted[c].code != kBlank) return false;
     }
-    const std::string erase = blackPen() + strings.eraseLine;
-    if (erase.size() >= costWithoutErasing(wanted, row, column, limit)) return false;
-    setPen(penFor(Cell{}));
-    out += strings.eraseLine;
+    const std::size_t erase = penChangeCost(penFor(Cell{})) + strings.eraseLine.size();
+    if (erase >= costWithoutErasing(wanted, row, column, limit)) return false;
+    setBlankPen();
+    out.add(strings.eraseLine);
     erased(row, column, kScreenColumns);
     return true;
   }
@@ -259,20 +350,20 @@ struct ScreenPainter::Writer {
     int end = column;
     while (end < limit && wanted[end].code == kBlank) ++end;
     if (end - column < 2) return column;
-    const std::string count = expanded(P::eraseCharacters, end - column);
+    const std::string& count = expanded(P::eraseCharacters, end - column);
     if (count.empty()) return column;
     const int next = firstChanged(wanted, row, end, limit);
-    const std::size_t erasing =
-        blackPen().size() + count.size() + (next < limit ? move(row, next).size() : 0);
+    const std::size_t erasing = penChangeCost(penFor(Cell{})) + count.size() +
+                                (next < limit ? planMove(row, next).cost() : 0);
     Writer trial = this->trial();
-    for (int c = column; c < end; ++c) trial.put(wanted[c]);
+    for (int c = column; c < end;) c += trial.putFrom(wanted, row, c, end);
     if (next < limit) {
       trial.writeThroughOrMove(wanted, row, next);
       trial.moveTo(row, next);
     }
-    if (erasing >= trial.out.size()) return column;
-    setPen(penFor(Cell{}));
-    out += count;
+    if (erasing >= trial.out.size) return column;
+    setBlankPen();
+    out.add(count);
     erased(row, column, end);
     return next;
   }
@@ -292,14 +383,14 @@ struct ScreenPainter::Writer {
       if (scrollsAt(row, column)) {
         // Left as it is unless an erase can blank it: the program never shows a glyph there.
         if (wanted[column].code == kBlank && erases() && !strings.eraseLine.empty()) {
-          setPen(penFor(Cell{}));
-          out += strings.eraseLine;
+          setBlankPen();
+          out.add(strings.eraseLine);
           erased(row, column, kScreenColumns);
         }
         return;
       }
-      put(wanted[column]);
-      const int next = firstChanged(wanted, row, column + 1, limit);
+      const int written = putFrom(wanted, row, column, limit);
+      const int next = firstChanged(wanted, row, column + written, limit);
       if (next >= limit) return;
       writeThroughOrMove(wanted, row, next);
       column = next;
@@ -308,13 +399,12 @@ struct ScreenPainter::Writer {
 
   // Between two changes: the cells between written again where that is shorter than a move.
   void writeThroughOrMove(const Row& wanted, int row, int next) {
-    if (head.cursorColumn >= next) return;
+    const int from = head.cursorColumn;
+    if (from >= next) return;
     Writer trial = this->trial();
-    for (int c = head.cursorColumn; c < next; ++c) trial.put(wanted[c]);
-    if (trial.out.size() < move(row, next).size()) {
-      out += trial.out;
-      head = trial.head;
-    }
+    for (int c = from; c < next; ++c) trial.put(wanted[c]);
+    if (trial.out.size >= planMove(row, next).cost()) return;
+    for (int c = from; c < next; ++c) put(wanted[c]);
   }
 
   void placeCursor(const ShownScreen& next) {
@@ -323,9 +413,9 @@ struct ScreenPainter::Writer {
         writeThroughOrMove(next.rows[next.cursorRow], next.cursorRow, next.cursorColumn);
       }
       moveTo(next.cursorRow, next.cursorColumn);
-      if (!head.cursorShown) out += strings.cursorShown;
+      if (!head.cursorShown) out.add(strings.cursorShown);
     } else if (head.cursorShown) {
-      out += strings.cursorHidden;
+      out.add(strings.cursorHidden);
     }
     head.cursorShown = next.cursorShown;
   }
@@ -342,78 +432,128 @@ struct ScreenPainter::Writer {
     return {0, 0};
   }
 
-  void paintAll(const ShownScreen& next, bool eraseBelow) {
-    const int rows = static_cast<int>(next.rows.size());
-    auto [blankRow, blankColumn] = blankFrom(next);
-    int stopRow = rows;
-    int stopColumn = 0;
-    if (eraseBelow && erases() && !strings.eraseBelow.empty() && blankRow < rows) {
-      // From the first cell of the blank bottom that must change.
-      int row = blankRow;
-      int column = firstChanged(next.rows[row], row, blankColumn, kScreenColumns);
-      while (column == kScreenColumns && ++row < rows) {
-        column = firstChanged(next.rows[row], row, 0, kScreenColumns);
-      }
-      if (row < rows) {
-        stopRow = row;
-        stopColumn = column;
-      }
+  // Where the blank bottom starts to need a change: every cell from there on is erased at once.
+  std::pair<int, int> eraseBelowFrom(const ShownScreen& next) const {
+    const int rowCount = static_cast<int>(next.rows.size());
+    if (!erases() || strings.eraseBelow.empty()) return {rowCount, 0};
+    auto [row, column] = blankFrom(next);
+    if (row >= rowCount) return {rowCount, 0};
+    column = firstChanged(next.rows[row], row, column, kScreenColumns);
+    while (column == kScreenColumns && ++row < rowCount) {
+      column = sameBytes(rows[row], next.rows[row])
+                   ? kScreenColumns
+                   : firstChanged(next.rows[row], row, 0, kScreenColumns);
     }
-    for (int row = 0; row < std::min(stopRow + 1, rows); ++row) {
-      paintRow(next.rows[row], row, 0, row == stopRow ? stopColumn : kScreenColumns, true);
-    }
-    if (stopRow < rows) {
-      moveTo(stopRow, stopColumn);
-      setPen(penFor(Cell{}));
-      out += strings.eraseBelow;
-      erased(stopRow, stopColumn, kScreenColumns);
-      for (int row = stopRow + 1; row < rows; ++row) erased(row, 0, kScreenColumns);
-    }
-    placeCursor(next);
+    return row < rowCount ? std::pair{row, column} : std::pair{rowCount, 0};
   }
 
-  void eraseWhole(int rows) {
-    setPen(penFor(Cell{}));
-    out += strings.clearScreen;
+  // What the terminal now shows alike is taken as the model's cells, so that a row left as it
+  // is compares equal byte for byte next time.
+  void noteAlike(const ShownScreen& next, int row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      if (looksAlike(rows[row][column], next.rows[row][column])) {
+        rows[row][column] = next.rows[row][column];
+      }
+    }
+  }
+
+  void paintAll(const ShownScreen& next, bool eraseBelow) {
+    const int rowCount = static_cast<int>(next.rows.size());
+    const auto [stopRow, stopColumn] = eraseBelow ? eraseBelowFrom(next) : std::pair{rowCount, 0};
+    for (int row = 0; row < std::min(stopRow + 1, rowCount); ++row) {
+      if (out.size >= budget) return;
+      const int limit = row == stopRow ? stopColumn : kScreenColumns;
+      if (limit == kScreenColumns && sameBytes(rows[row], next.rows[row])) continue;
+      paintRow(next.rows[row], row, 0, limit, true);
+    }
+    if (stopRow < rowCount) {
+      moveTo(stopRow, stopColumn);
+      setBlankPen();
+      out.add(strings.eraseBelow);
+      erased(stopRow, stopColumn, kScreenColumns);
+      for (int row = stopRow + 1; row < rowCount; ++row) erased(row, 0, kScreenColumns);
+    }
+    placeCursor(next);
+    if (!records) return;
+    for (int row = 0; row < rowCount; ++row) {
+      if (!sameBytes(rows[row], next.rows[row])) noteAlike(next, row);
+    }
+  }
+
+  void eraseWhole(int rowCount) {
+    setBlankPen();
+    out.add(strings.clearScreen);
     head.cursorRow = head.cursorColumn = 0;
-    for (int row = 0; row < rows; ++row) erased(row, 0, kScreenColumns);
+    if (out.size >= budget) return;  // given up: what it would show no longer matters
+    // Marked even in a trial, which paints on what it erased (on rows of its own).
+    for (int row = 0; row < rowCount; ++row) markErased(row, 0, kScreenColumns);
   }
 };
 
 ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
-    : strings_(std::move(strings)), glyphs_(std::move(glyphs)) {}
+    : strings_(std::move(strings)),
+      glyphs_(std::move(glyphs)),
+      resetEndsAlternate_(!strings_.alternateOff.empty() &&
+                          strings_.attributesOff.find(strings_.alternateOff) != std::string::npos) {
+}
 
+ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowColumns,
+                                            std::string* text) {
+  return Writer{strings_,   glyphs_, expansions_, resetEndsAlternate_, rows, windowColumns, head_,
+                Sink{text}, true,    kNoWay};
+}
+
+// The plans are weighed by their bytes alone; the cheapest is then written. Only the plan that
+// erases the whole screen paints on rows of its own; the others only read what is shown.
 std::string ScreenPainter::paint(const ShownScreen& next) {
-  if (!known_ || rows_.size() != next.rows.size()) return repaint(next);
-  std::vector<Row> inPlaceRows = rows_;
-  Writer inPlace{strings_, glyphs_, expansions_, inPlaceRows, next.windowColumns, head_, true, {}};
-  inPlace.paintAll(next, false);
-  std::vector<Row> belowRows = rows_;
-  Writer below{strings_, glyphs_, expansions_, belowRows, next.windowColumns, head_, true, {}};
-  below.paintAll(next, true);
-  std::vector<Row> wholeRows = rows_;
-  Writer whole{strings_, glyphs_, expansions_, wholeRows, next.windowColumns, head_, true, {}};
-  whole.eraseWhole(static_cast<int>(next.rows.size()));
-  whole.paintAll(next, false);
-  Writer* best = &inPlace;
-  if (below.out.size() < best->out.size()) best = &below;
-  if (whole.out.size() < best->out.size()) best = &whole;
-  rows_ = std::move(best->rows);
-  head_ = best->head;
-  return std::move(best->out);
+  if (!known_ || rows_.size() != next.rows.size()) return redraw(next);
+  const int rowCount = static_cast<int>(next.rows.size());
+  const auto cost = [&](int plan, std::size_t budget) {
+    std::vector<Row> erasedRows;
+    if (plan == 2) erasedRows = rows_;
+    Writer trial = writer(plan == 2 ? erasedRows : rows_, next.windowColumns, nullptr);
+    trial.records = false;
+    trial.budget = budget;
+    if (plan == 2) trial.eraseWhole(rowCount);
+    trial.paintAll(next, plan == 1);
+    return trial.out.size;
+  };
+  int best = 0;
+  std::size_t least = cost(0, kNoWay);
+  // Without a blank bottom to erase, erasing below is the plan in place.
+  const bool erasesBelow =
+      writer(rows_, next.windowColumns, nullptr).eraseBelowFrom(next).first < rowCount;
+  for (int plan = erasesBelow ? 1 : 2; plan <= 2; ++plan) {
+    if (plan == 2 && strings_.clearScreen.size() >= least) break;
+    if (const std::size_t bytes = cost(plan, least); bytes < least) {
+      least = bytes;
+      best = plan;
+    }
+  }
+  std::string text;
+  Writer chosen = writer(rows_, next.windowColumns, &text);
+  if (best == 2) chosen.eraseWhole(rowCount);
+  chosen.paintAll(next, best == 1);
+  head_ = chosen.head;
+  return text;
 }
 
 std::string ScreenPainter::repaint(const ShownScreen& next) {
+  forget();
+  return redraw(next);
+}
+
+std::string ScreenPainter::redraw(const ShownScreen& next) {
   rows_.assign(next.rows.size(), Row{});
-  Writer writer{strings_,           glyphs_, expansions_, rows_,
-                next.windowColumns, Head{},  true,        strings_.alternateReady};
-  writer.eraseWhole(static_cast<int>(next.rows.size()));
+  std::string text = strings_.alternateReady;
+  Writer whole = writer(rows_, next.windowColumns, &text);
+  whole.eraseWhole(static_cast<int>(next.rows.size()));
   // Whoever had the terminal may have left the cursor either way.
-  writer.head.cursorShown = !next.cursorShown;
-  writer.paintAll(next, false);
-  head_ = writer.head;
-  known_ = true;
-  return std::move(writer.out);
+  if (!visibilityKnown_) whole.head.cursorShown = !next.cursorShown;
+  whole.paintAll(next, false);
+  head_ = whole.head;
+  known_ = visibilityKnown_ = true;
+  return text;
 }
 
 }  // namespace noctilumen

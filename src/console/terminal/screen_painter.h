@@ -21,14 +21,20 @@ struct PaintStrings {
     rowAddress,       // vpa: row
     columnAddress,    // hpa: column
     right,            // cuf: count
+    left,             // cub: count
+    up,               // cuu: count
+    down,             // cud: count
     eraseCharacters,  // ech: count
+    repeat,           // rep without its glyph: the glyph just written shown `count` times in all
     foreground,       // setaf: colour
     background,       // setab: colour
   };
   std::function<std::string(Parameterised, int first, int second)> expand;
 
   std::string carriageReturn;  // cr
-  std::string lineFeed;        // cud1, only where it moves straight down in the present modes
+  std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
+  std::string upOne;           // cuu1
+  std::string home;            // home: the top left corner
   std::string left;            // cub1
   std::string rightOne;        // cuf1
   std::string eraseLine;       // el
@@ -76,8 +82,12 @@ class ScreenPainter {
   // cursor's visibility and the attributes are set whatever they were.
   std::string repaint(const ShownScreen& next);
   // What the terminal shows, its cursor and its attributes are no longer known (another
-  // program had it, or its window changed).
-  void forget() { known_ = false; }
+  // program had it, or its window changed: the terminal may have been reset meanwhile).
+  void forget() {
+    known_ = false;
+    head_ = Head{};
+    visibilityKnown_ = false;
+  }
 
   // The terminal's pen: what the next glyph is drawn with.
   struct Pen {
@@ -106,12 +116,18 @@ class ScreenPainter {
     std::vector<bool> done;
   };
   struct Writer;
+  // Every cell anew, with what is still known of the pen and the cursor's visibility.
+  std::string redraw(const ShownScreen& next);
+  Writer writer(std::vector<std::array<Cell, kScreenColumns>>& rows, int windowColumns,
+                std::string* text);
   PaintStrings strings_;
   GlyphTable glyphs_;
+  bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
   Head head_;
   bool known_ = false;
+  bool visibilityKnown_ = false;  // whether the cursor is shown, as head_ says
 };
 
 }  // namespace noctilumen

@@ -30,6 +30,7 @@
 #include "console/keys.h"
 #include "console/terminal/capability_text.h"
 #include "console/terminal/paint_strings.h"
+#include "console/terminal/parameter_expansion.h"
 #include "console/terminal/screen_painter.h"
 #include "console/terminal/terminal_description.h"
 #include "console/terminal/terminal_handback.h"
@@ -155,7 +156,9 @@ bool CursesFace::start(std::string& error) {
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
   const bool known = loadTerminalDescription(type);
-  const bool placesCursor = known && !capability("cup").empty() && !capability("clear").empty();
+  const std::string address = capability("cup");
+  const bool placesCursor =
+      known && !address.empty() && expandsSafely(address) && !capability("clear").empty();
   if (!placesCursor) {
     error = !known ? whyCursesCannotStart(type)
                    : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
@@ -425,7 +428,7 @@ int CursesFace::terminalRowOf(int modelRow) const {
 
 std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
   const std::string address = capability("cup");
-  return withoutPadding(tiparm(address.c_str(), terminalRow, terminalColumn));
+  return withoutPadding(expandParameters(address, {terminalRow, terminalColumn}));
 }
 
 // Where the program's screen stays after the end, the shell goes on at the start of the row

@@ -1,0 +1,331 @@
+// The capability's parameter language read one operation at a time: checked whole (every
+// branch) before anything is expanded, then run on a stack of integers. The arithmetic is done
+// in 64 bits and wrapped to 32, so that no sum, product or quotient of two integers traps.
+#include "console/terminal/parameter_expansion.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace noctilumen {
+namespace {
+
+constexpr int kWidestField = 32;
+constexpr std::size_t kStackSize = 20;  // as deep as the terminal library's own
+
+// A printf conversion for d, o, x and X, at most "%:-+# 32.32d".
+using Format = std::array<char, 16>;
+
+// One operation: a '%' sequence, or a byte written as it is (code 0).
+struct Operation {
+  char code = 0;
+  int value = 0;  // a parameter's number, a constant, a variable's letter, a literal byte
+  Format format{};
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number of at most two digits from `at`, for a field's width or precision.
+std::optional<int> fieldNumber(std::string_view text, std::size_t& at) {
+  int number = 0;
+  while (at < text.size() && isDigit(text[at])) {
+    number = number * 10 + (text[at++] - '0');
+    if (number > kWidestField) return std::nullopt;
+  }
+  return number;
+}
+
+// %[[:]flags][width[.precision]][doxXs] from `at`, just after the '%'.
+std::optional<Operation> formatted(std::string_view text, std::size_t& at) {
+  Operation operation{};
+  std::size_t length = 0;
+  const auto keep = [&](char c) {
+    if (length + 2 > operation.format.size()) return false;  // room for the end
+    operation.format[length++] = c;
+    return true;
+  };
+  keep('%');
+  std::string_view flags = "# ";
+  if (at < text.size() && text[at] == ':') {
+    ++at;
+    flags = "-+# ";
+  }
+  while (at < text.size() && flags.find(text[at]) != std::string_view::npos) {
+    if (!keep(text[at++])) return std::nullopt;
+  }
+  const std::size_t widthAt = at;
+  if (!fieldNumber(text, at)) return std::nullopt;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    if (!fieldNumber(text, at)) return std::nullopt;
+  }
+  for (std::size_t i = widthAt; i < at; ++i) {
+    if (!keep(text[i])) return std::nullopt;
+  }
+  if (at >= text.size() || std::string_view{"doxX"}.find(text[at]) == std::string_view::npos) {
+    return std::nullopt;  // %s among them: the parameters are integers
+  }
+  operation.code = text[at++];
+  keep(operation.code);
+  return operation;
+}
+
+// A constant %{nn}, from `at` just after the '{'.
+std::optional<Operation> constant(std::string_view text, std::size_t& at) {
+  std::int64_t number = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (negative) ++at;
+  const std::size_t first = at;
+  while (at < text.size() && isDigit(text[at])) {
+    number = number * 10 + (text[at++] - '0');
+    if (number > INT32_MAX) return std::nullopt;
+  }
+  if (at == first || at >= text.size() || text[at++] != '}') return std::nullopt;
+  return Operation{'{', static_cast<int>(negative ? -number : number)};
+}
+
+// The operation at `at`, which then stands after it; nothing where the text is malformed.
+std::optional<Operation> operationAt(std::string_view text, std::size_t& at) {
+  if (text[at] != '%') return Operation{0, static_cast<unsigned char>(text[at++])};
+  if (++at >= text.size()) return std::nullopt;
+  const char code = text[at];
+  if (code == ':' || code == '#' || code == ' ' || code == '.' || isDigit(code) || code == 'd' ||
+      code == 'o' || code == 'x' || code == 'X' || code == 's') {
+    return formatted(text, at);
+  }
+  ++at;
+  switch (code) {
+    case 'p':
+      if (at < text.size() && text[at] >= '1' && text[at] <= '9') {
+        return Operation{code, text[at++] - '1'};
+      }
+      return std::nullopt;
+    case 'P':
+    case 'g':
+      if (at < text.size() &&
+          ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z'))) {
+        return Operation{code, text[at++]};
+      }
+      return std::nullopt;
+    case '\'':
+      if (at + 1 < text.size() && text[at + 1] == '\'') {
+        const int value = static_cast<unsigned char>(text[at]);
+        at += 2;
+        return Operation{'{', value};
+      }
+      return std::nullopt;
+    case '{':
+      return constant(text, at);
+    default:
+      if (std::string_view{"%c+-*/m&|^=<>AO!~i?te;"}.find(code) != std::string_view::npos) {
+        return Operation{code, 0};
+      }
+      return std::nullopt;  // %l among them: the parameters are integers
+  }
+}
+
+// Runs the operations on integers.
+class Expansion {
+ public:
+  explicit Expansion(const CapabilityParameters& parameters) : parameters_(parameters) {}
+
+  void run(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::optional<Operation> operation = operationAt(text, at);
+      if (!operation) return;
+      if (operation->code == 't' && pop() == 0) {
+        skipToElse(text, at, true);
+      } else if (operation->code == 'e') {
+        skipToElse(text, at, false);
+      } else {
+        perform(*operation);
+      }
+    }
+  }
+
+  std::string& output() { return output_; }
+
+ private:
+  // Past the %e or the %; that ends the present branch (`orElse`: an %e also ends it).
+  static void skipToElse(std::string_view text, std::size_t& at, bool orElse) {
+    int depth = 0;
+    while (at < text.size()) {
+      const std::optional<Operation> operation = operationAt(text, at);
+      if (!operation) return;
+      if (operation->code == '?') ++depth;
+      if (operation->code == ';' && depth-- == 0) return;
+      if (operation->code == 'e' && depth == 0 && orElse) return;
+    }
+  }
+
+  void perform(const Operation& operation) {
+    switch (operation.code) {
+      case 0:
+        output_ += static_cast<char>(operation.value);
+        return;
+      case '%':
+        output_ += '%';
+        return;
+      case 'c': {
+        const int value = pop();
+        output_ += static_cast<char>(value == 0 ? 0200 : value);  // as the terminal library does
+        return;
+      }
+      case 'd':
+      case 'o':
+      case 'x':
+      case 'X':
+        print(operation.format, pop());
+        return;
+      case 'p':
+        push(parameters_[static_cast<std::size_t>(operation.value)]);
+        return;
+      case 'P':
+        variable(operation.value) = pop();
+        return;
+      case 'g':
+        push(variable(operation.value));
+        return;
+      case '{':
+        push(operation.value);
+        return;
+      case 'i':
+        ++parameters_[0];
+        ++parameters_[1];
+        return;
+      case '!':
+        push(pop() == 0 ? 1 : 0);
+        return;
+      case '~':
+        push(~pop());
+        return;
+      case '?':
+      case ';':
+        return;
+      default:
+        binary(operation.code);
+    }
+  }
+
+  void binary(char code) {
+    const std::int64_t right = pop();
+    const std::int64_t left = pop();
+    std::int64_t result = 0;
+    switch (code) {
+      case '+':
+        result = left + right;
+        break;
+      case '-':
+        result = left - right;
+        break;
+      case '*':
+        result = left * right;
+        break;
+      case '/':
+        result = right == 0 ? 0 : left / right;
+        break;
+      case 'm':
+        result = right == 0 ? 0 : left % right;
+        break;
+      case '&':
+        result = left & right;
+        break;
+      case '|':
+        result = left | right;
+        break;
+      case '^':
+        result = left ^ right;
+        break;
+      case '=':
+        result = left == right;
+        break;
+      case '<':
+        result = left < right;
+        break;
+      case '>':
+        result = left > right;
+        break;
+      case 'A':
+        result = left != 0 && right != 0;
+        break;
+      case 'O':
+        result = left != 0 || right != 0;
+        break;
+      default:
+        break;
+    }
+    push(static_cast<int>(static_cast<std::uint32_t>(result)));  // wrapped, never undefined
+  }
+
+  void print(const Format& format, int value) {
+    if (std::strcmp(format.data(), "%d") == 0) return printDecimal(value);
+    std::array<char, 2 * kWidestField + 16> digits{};
+    const int length = std::snprintf(digits.data(), digits.size(), format.data(), value);
+    if (length > 0) output_.append(digits.data(), static_cast<std::size_t>(length));
+  }
+
+  // The plain %d of nearly every capability, without the cost of printf.
+  void printDecimal(int value) {
+    std::array<char, 12> digits{};
+    std::size_t at = digits.size();
+    auto magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) magnitude = 0U - magnitude;
+    do {
+      digits[--at] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--at] = '-';
+    output_.append(&digits[at], digits.size() - at);
+  }
+
+  int& variable(int letter) {
+    return letter >= 'a' ? dynamic_[static_cast<std::size_t>(letter - 'a')]
+                         : static_[static_cast<std::size_t>(letter - 'A')];
+  }
+
+  void push(int value) {
+    if (depth_ < kStackSize) stack_[depth_++] = value;
+  }
+  int pop() { return depth_ == 0 ? 0 : stack_[--depth_]; }
+
+  CapabilityParameters parameters_;
+  std::array<int, kStackSize> stack_{};
+  std::size_t depth_ = 0;
+  std::array<int, 26> dynamic_{};
+  std::array<int, 26> static_{};
+  std::string output_;
+};
+
+}  // namespace
+
+bool expandsSafely(std::string_view capability) {
+  std::size_t at = 0;
+  std::optional<Operation> previous;
+  while (at < capability.size()) {
+    std::optional<Operation> operation = operationAt(capability, at);
+    if (!operation) return false;
+    // A quotient or remainder only by a constant that cannot trap.
+    if ((operation->code == '/' || operation->code == 'm') &&
+        (!previous || previous->code != '{' || previous->value == 0 || previous->value == -1)) {
+      return false;
+    }
+    previous = std::move(operation);
+  }
+  return true;
+}
+
+std::string expandParameters(std::string_view capability, const CapabilityParameters& parameters) {
+  if (!expandsSafely(capability)) return {};
+  return expandCheckedParameters(capability, parameters);
+}
+
+std::string expandCheckedParameters(std::string_view capability,
+                                    const CapabilityParameters& parameters) {
+  Expansion expansion{parameters};
+  expansion.run(capability);
+  return std::move(expansion.output());
+}
+
+}  // namespace noctilumen
