@@ -1,10 +1,16 @@
-// The terminal face on a pseudo-terminal of its own, driven by events: bytes typed, resizes and
-// signals. Nothing crashes, the memory stays bounded (the fuzzer's RSS limit), and however the
-// run ends, the last bytes the face wrote hand the terminal back: the alternate screen left,
-// the cursor shown, the attributes reset, the modes as they were found.
+// The terminal face on a pseudo-terminal of its own, on a terminal type and in a character set
+// the input chooses, with an escape delay it spells, driven by events: bytes typed, resizes,
+// waits for a key, the cursor shown and moved, signals, and crashes (in a child). Nothing
+// crashes, the memory stays bounded (the fuzzer's RSS limit), and however the run ends, the last
+// bytes the face wrote hand the terminal back: the alternate screen left, the cursor shown, the
+// attributes reset, the modes as they were found, no delay of the description written as text,
+// and the process is to die of the signal that ended the run. A type the face cannot draw on is
+// refused without a byte written. A crash writes the same hand-back and dies of its signal.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,26 +22,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "console/console_face.h"
 #include "console/terminal/terminal_face.h"
+#include "console/terminal/terminal_keyboard.h"
+#include "console/terminal/terminal_signals.h"
 #include "console/text_screen.h"
+#include "crafted_terminals.h"
 #include "invariant.h"
+
+// The profile runtime's, present only in a coverage build.
+extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
 
 namespace noctilumen {
 namespace {
 
 using fuzz::require;
-
-// xterm-256color's strings for what the end must leave behind.
-constexpr std::string_view kEnterAlternate = "\x1B[?1049h";
-constexpr std::string_view kLeaveAlternate = "\x1B[?1049l";
-constexpr std::string_view kHideCursor = "\x1B[?25l";
-constexpr std::string_view kShowCursor = "\x1B[?25h";
-constexpr std::string_view kAttributesOff = "\x1B[m";
+using fuzz::TerminalType;
 
 // The signals an event may send: the ones the face answers between keys. SIGTSTP stops
 // nothing here: the fuzzer runs in a process group of its own, orphaned, where the system
@@ -44,6 +52,11 @@ constexpr std::array kEventSignals = {SIGWINCH, SIGCONT, SIGTSTP, SIGINT,
                                       SIGTERM,  SIGHUP,  SIGUSR1, SIGALRM};
 constexpr int kMostRows = 120;
 constexpr int kMostColumns = 200;
+// Waits and crashes take time (an escape delay, a fork): a few of each per input.
+constexpr int kMostWaits = 8;
+constexpr int kMostCrashes = 2;
+// The longest escape delay an input may set, so that its waits stay short.
+constexpr long kLongestDelayMs = 10;
 
 // Written after the face has gone, so that the reader knows it has read everything.
 constexpr std::string_view kEndMark = "\x1B_end of the run\x1B\\";
@@ -92,9 +105,11 @@ bool endsAfterLast(const std::string& bytes, std::string_view opened, std::strin
   return open == std::string::npos || bytes.find(closed, open) != std::string::npos;
 }
 
-// Keys are shown as they come, so that every key moves the screen and the face repaints.
+// Keys are shown as they come, so that every key moves the screen and the face repaints. A
+// dollar sign is shown as '?', so that "$<" in what the face writes can only be a delay of the
+// terminal's description, which the face must not write.
 void show(TextScreen& screen, const std::string& key) {
-  for (char c : key) screen.putCharacter(static_cast<std::uint8_t>(c == 0 ? '?' : c));
+  for (char c : key) screen.putCharacter(static_cast<std::uint8_t>(c == 0 || c == '$' ? '?' : c));
 }
 
 void setSize(int fd, int rows, int columns) {
@@ -138,50 +153,264 @@ void type(int master, const std::uint8_t* bytes, std::size_t length) {
   }
 }
 
-void runEvents(ConsoleFace& face, TextScreen& screen, int master, const std::uint8_t* data,
-               std::size_t size) {
-  std::size_t at = 0;
-  while (at < size) {
+// The escape delay ESCDELAY asks for, as the manual words it: whole milliseconds from 0 to
+// 10000 in decimal digits alone, anything else ignored.
+std::optional<long> modelEscapeDelay(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min(value * 10 + (c - '0'), 10001L);
+  }
+  if (value > 10000) return std::nullopt;
+  return value;
+}
+
+// The run's settings, from the first bytes: the terminal type and character set, then the text
+// of ESCDELAY (its length, then its bytes). The delay the face is to read must agree with the
+// model; a long one is left unset, so that waits stay short.
+struct Setup {
+  const TerminalType* type = nullptr;
+  bool unicode = true;
+  std::size_t eventsAt = 0;
+};
+
+Setup readSetup(const std::uint8_t* data, std::size_t size) {
+  Setup setup;
+  const auto& types = fuzz::terminalTypes();
+  const std::uint8_t first = size > 0 ? data[0] : 0;
+  setup.type = &types[first % types.size()];
+  setup.unicode = (first / types.size()) % 2 == 0;
+  const std::size_t length = size > 1 ? data[1] % 8 : 0;
+  const std::size_t start = std::min<std::size_t>(2, size);
+  const std::string delay(reinterpret_cast<const char*>(data) + start,
+                          std::min(length, size - start));
+  setup.eventsAt = start + delay.size();
+  const std::optional<long> model = modelEscapeDelay(delay);
+  const auto parsed = escapeDelayFrom(delay);
+  require(parsed.has_value() == model.has_value() && (!model || parsed->count() == *model),
+          "ESCDELAY is read as whole milliseconds in digits alone, 0 to 10000");
+  unsetenv("ESCDELAY");
+  if (length > 0 && (!model || *model <= kLongestDelayMs)) setenv("ESCDELAY", delay.c_str(), 1);
+  setenv("TERM", setup.type->name.c_str(), 1);
+  setenv("LC_ALL", setup.unicode ? "C.UTF-8" : "C", 1);
+  return setup;
+}
+
+// Written by the handler of SIGSYS found at the start, which the face's crash handler is to
+// pass a crash on to after putting the terminal back (as it passes one to a sanitizer).
+constexpr std::string_view kPassedOnMark = "\x1B_crash passed on\x1B\\";
+
+void crashPassedOn(int /*signal*/) {
+  const ssize_t written = write(STDOUT_FILENO, kPassedOnMark.data(), kPassedOnMark.size());
+  (void)written;
+  // A coverage build counts the crash path too: the child dies of the crash, without an exit.
+  if (__llvm_profile_write_file != nullptr) __llvm_profile_write_file();
+}
+
+// All that waits on a master side, read without blocking.
+std::string drain(int master) {
+  std::string bytes;
+  char buffer[4096];
+  for (pollfd ready{master, POLLIN, 0}; poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN);) {
+    const ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+// A crash in a child of the running face, on a terminal of its own whose modes it has changed:
+// the crash handler writes the hand-back there, puts the modes found at the start back, and the
+// child dies of the crash's signal (one no sanitizer or fuzzer answers).
+void crashInAChild(const TerminalType& type, const termios& found) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  require(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "a pseudo-terminal opens");
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  require(slave >= 0, "its other side opens");
+  const pid_t child = fork();
+  require(child >= 0, "a child starts");
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    termios raw = found;
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    raise(SIGSYS);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  require(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS, "a crash dies of its signal");
+  termios left{};
+  tcgetattr(slave, &left);
+  require(sameModes(left, found), "a crash puts the modes found at the start back");
+  const std::string bytes = drain(master);
+  const std::size_t passedOn = bytes.find(kPassedOnMark);
+  require(passedOn != std::string::npos, "a crash is passed on to the handler found at the start");
+  const std::string restored = bytes.substr(0, passedOn);
+  require(restored.find(type.showCursor) != std::string::npos &&
+              restored.find(type.attributesOff) != std::string::npos &&
+              restored.find(type.leaveAlternate) != std::string::npos,
+          "a crash shows the cursor, resets the attributes and leaves the alternate screen first");
+  close(slave);
+  close(master);
+}
+
+struct Window {
+  int rows = 25;
+  int columns = 80;
+  bool tooSmall() const { return rows < 24 || columns < 80; }
+};
+
+class Events {
+ public:
+  Events(ConsoleFace& face, TextScreen& screen, int master, const TerminalType& type,
+         const termios& found)
+      : face_(face), screen_(screen), master_(master), type_(type), found_(found) {}
+
+  void run(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    while (at < size) at = runOne(data, size, at);
+  }
+
+ private:
+  std::size_t runOne(const std::uint8_t* data, std::size_t size, std::size_t at) {
     const std::uint8_t event = data[at++];
-    if (event < 0xF0) {
+    if (event < 0xD0) {
       // Up to 32 bytes typed at once.
       const std::size_t length = std::min<std::size_t>(event % 32 + 1, size - at);
-      type(master, data + at, length);
+      type(master_, data + at, length);
       at += length;
-    } else if (event < 0xF8 && at + 1 < size) {
-      setSize(master, data[at] % kMostRows + 1, data[at + 1] % kMostColumns + 1);
+    } else if (event < 0xE0 && at + 1 < size) {
+      window_ = {data[at] % kMostRows + 1, data[at + 1] % kMostColumns + 1};
+      setSize(master_, window_.rows, window_.columns);
       at += 2;
       raise(SIGWINCH);
+    } else if (event < 0xE8) {
+      waitForAKey();
+    } else if (event < 0xF0 && at + 1 < size) {
+      screen_.setCursorVisible((event & 1) != 0);
+      screen_.moveCursor(data[at] % kScreenRows + 1, data[at + 1] % kScreenColumns + 1);
+      at += 2;
+    } else if (event < 0xF4) {
+      if (crashes_++ < kMostCrashes) crashInAChild(type_, found_);
     } else if (at < size) {
       raise(kEventSignals[data[at++] % kEventSignals.size()]);
     }
-    face.present();
-    for (std::string key = face.nextKey(false); !key.empty(); key = face.nextKey(false)) {
-      show(screen, key);
-      face.present();
+    takeWaitingKeys();
+    return at;
+  }
+
+  // The blocking wait, cut short by the escape delay: a lone Escape is typed first, and comes
+  // back once the delay has passed. Where the window is too small the Escape would be refused
+  // and the wait would last for ever, so there is none.
+  void waitForAKey() {
+    if (window_.tooSmall() || waits_++ >= kMostWaits) return;
+    const std::uint8_t escape = 0x1B;
+    type(master_, &escape, 1);
+    face_.present();
+    show(screen_, face_.nextKey(true));
+  }
+
+  void takeWaitingKeys() {
+    face_.present();
+    for (std::string key = face_.nextKey(false); !key.empty(); key = face_.nextKey(false)) {
+      show(screen_, key);
+      face_.present();
     }
   }
+
+  ConsoleFace& face_;
+  TextScreen& screen_;
+  int master_;
+  const TerminalType& type_;
+  const termios& found_;
+  Window window_;
+  int waits_ = 0;
+  int crashes_ = 0;
+};
+
+// A terminal type the face cannot draw on: refused with a reason, the terminal untouched.
+void expectRefused(int master, int slave, const termios& found) {
+  std::string problem;
+  require(makeTerminalFace(problem) == nullptr && !problem.empty(),
+          "a terminal type the face cannot draw on is refused with a reason");
+  termios left{};
+  tcgetattr(slave, &left);
+  require(sameModes(left, found), "a refused terminal keeps its modes");
+  require(drain(master).empty(), "nothing is written to a refused terminal");
+}
+
+// One run on the face; the bytes it wrote, up to the end mark.
+std::string runTheFace(const Setup& setup, int master, int slave, const termios& found,
+                       const std::uint8_t* data, std::size_t size) {
+  Reader reader(master);
+  std::string problem;
+  std::unique_ptr<ConsoleFace> face = makeTerminalFace(problem);
+  require(face != nullptr, "the face starts on a pseudo-terminal");
+  TextScreen screen;
+  face->open(screen);
+  std::string lastWords = "Program finished.";
+  int runSignal = 0;
+  try {
+    Events(*face, screen, master, *setup.type, found)
+        .run(data + setup.eventsAt, size - setup.eventsAt);
+  } catch (const TerminationRequested& request) {
+    lastWords.clear();
+    runSignal = request.signal;
+  } catch (const InputEnded&) {
+    lastWords.clear();
+  } catch (const BreakWhileHidden&) {
+    lastWords = "*Break*";
+  }
+  face->close(lastWords);
+  face.reset();
+  require(signalEndingTheProcess(runSignal) == runSignal,
+          "the process is to die of the signal that ended the run, and of no other");
+  termios left{};
+  tcgetattr(slave, &left);
+  require(sameModes(left, found), "the terminal's modes are as they were found");
+  const ssize_t written = write(slave, kEndMark.data(), kEndMark.size());
+  (void)written;
+  return reader.finish();
+}
+
+void expectHandedBack(const std::string& bytes, const TerminalType& type) {
+  if (!type.enterAlternate.empty()) {
+    require(endsAfterLast(bytes, type.enterAlternate, type.leaveAlternate),
+            "the alternate screen is left");
+  }
+  require(endsAfterLast(bytes, type.hideCursor, type.showCursor), "the cursor is shown again");
+  require(bytes.rfind(type.attributesOff) != std::string::npos, "the attributes are reset");
+  require(bytes.find("$<") == std::string::npos, "no delay of the description is written");
 }
 
 }  // namespace
 }  // namespace noctilumen
 
-// Each input runs in a fresh session of its own, so that a stop is ignored (see above).
+// Each input runs in a fresh session of its own, so that a stop is ignored (see above). The
+// crafted descriptions are compiled first, and their folder goes when the fuzzer ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string folder = noctilumen::fuzz::installCraftedTerminals();
+  noctilumen::fuzz::require(!folder.empty(), "the crafted terminal descriptions compile");
   const pid_t child = fork();
   if (child > 0) {
     int status = 0;
     waitpid(child, &status, 0);
+    std::filesystem::remove_all(folder);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
   setsid();
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
+  signal(SIGSYS, noctilumen::crashPassedOn);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace noctilumen;
+  const Setup setup = readSetup(data, size);
   // Opened without becoming the fuzzer's controlling terminal, whose hang-up would reach the
   // next input.
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -197,42 +426,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dup2(slave, STDOUT_FILENO);
   sigset_t mask;
   sigprocmask(SIG_SETMASK, nullptr, &mask);
-  Reader reader(master);
   std::string bytes;
-  {
-    std::string problem;
-    std::unique_ptr<ConsoleFace> face = makeTerminalFace(problem);
-    require(face != nullptr, "the face starts on a pseudo-terminal");
-    TextScreen screen;
-    face->open(screen);
-    std::string lastWords = "Program finished.";
-    try {
-      runEvents(*face, screen, master, data, size);
-    } catch (const TerminationRequested&) {
-      lastWords.clear();
-    } catch (const InputEnded&) {
-      lastWords.clear();
-    } catch (const BreakWhileHidden&) {
-      lastWords = "*Break*";
-    }
-    face->close(lastWords);
-    face.reset();
-    termios left{};
-    tcgetattr(slave, &left);
-    require(sameModes(left, found), "the terminal's modes are as they were found");
-    const ssize_t written = write(slave, kEndMark.data(), kEndMark.size());
-    (void)written;
-    bytes = reader.finish();
-    dup2(savedInput, STDIN_FILENO);
-    dup2(savedOutput, STDOUT_FILENO);
-    close(slave);
+  if (setup.type->refused) {
+    expectRefused(master, slave, found);
+  } else {
+    bytes = runTheFace(setup, master, slave, found, data, size);
   }
+  dup2(savedInput, STDIN_FILENO);
+  dup2(savedOutput, STDOUT_FILENO);
+  close(slave);
   close(savedInput);
   close(savedOutput);
   close(master);
   releaseHeldSignals(mask);
-  require(endsAfterLast(bytes, kEnterAlternate, kLeaveAlternate), "the alternate screen is left");
-  require(endsAfterLast(bytes, kHideCursor, kShowCursor), "the cursor is shown again");
-  require(bytes.rfind(kAttributesOff) != std::string::npos, "the attributes are reset");
+  if (!setup.type->refused) expectHandedBack(bytes, *setup.type);
   return 0;
 }

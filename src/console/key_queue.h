@@ -24,6 +24,11 @@ class KeyQueue {
   // free, so that a flood is read in large pieces rather than a byte for every key taken.
   std::size_t bytesToRead(std::size_t pending) const {
     if (pending == 0 && keys_.size() > kLimit / 2) return 0;
+    return roomFor(pending);
+  }
+  // The same without the pause: for a read already under way, which fills the queue up to its
+  // limit.
+  std::size_t roomFor(std::size_t pending) const {
     const std::size_t used = keys_.size() + pending;
     return used < kLimit ? (kLimit - used) / kMostKeysPerByte : 0;
   }

@@ -77,6 +77,7 @@ void setSize(int fd, int rows, int columns) {
   dup2(slave, STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
   if (slave > STDERR_FILENO) close(slave);
+  if (options.nonBlocking) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
   if (!options.inputFile.empty()) {
     const int input = open(options.inputFile.c_str(), O_RDONLY);
     dup2(input, STDIN_FILENO);
@@ -225,7 +226,8 @@ void EmulatedTerminal::signal(int signal) {
 void EmulatedTerminal::pump(std::chrono::milliseconds wait) {
   sendDue();
   pollfd input{master_, POLLIN, 0};
-  if (poll(&input, 1, static_cast<int>(wait.count())) > 0 && (input.revents & POLLIN)) {
+  if (poll(&input, reading_ ? 1 : 0, static_cast<int>(wait.count())) > 0 &&
+      (input.revents & POLLIN)) {
     char buffer[65536];
     const ssize_t count = read(master_, buffer, sizeof buffer);
     if (count > 0) vterm_input_write(vterm_, buffer, static_cast<std::size_t>(count));

@@ -42,6 +42,8 @@ struct TerminalOptions {
   // Where the program's standard output goes instead of the terminal, if anywhere.
   std::string outputFile{};
   std::string inputFile{};
+  // The terminal left non-blocking (O_NONBLOCK on it) by whoever ran before the program.
+  bool nonBlocking = false;
 };
 
 // How the program ended, as its parent saw it.
@@ -74,6 +76,10 @@ class EmulatedTerminal {
   void eraseBehindTheProgram();
   void signal(int signal);
   pid_t pid() const { return child_; }
+  // The terminal stops reading what the program writes (a frozen link, a stopped multiplexer),
+  // and later reads on; the waits below go on meanwhile, without reading.
+  void stopReading() { reading_ = false; }
+  void resumeReading() { reading_ = true; }
 
   // Pumps the terminal until `ready` holds or the deadline passes.
   bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds deadline = kDeadline);
@@ -113,6 +119,7 @@ class EmulatedTerminal {
   VTermScreen* screen_ = nullptr;
   bool alternate_ = false;
   bool cursorVisible_ = true;
+  bool reading_ = true;
   std::size_t answered_ = 0;
   termios modesBefore_{};
   struct Pending {

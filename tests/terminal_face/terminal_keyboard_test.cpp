@@ -53,12 +53,13 @@ class Pipe {
   int fds_[2] = {-1, -1};
 };
 
-// Reads what waits and queues every key, as the face does while the screen is shown.
-TerminalKeyboard::Read readAndQueue(TerminalKeyboard& keyboard) {
-  std::vector<DecodedInput> inputs;
-  const TerminalKeyboard::Read read = keyboard.readWaiting(inputs);
-  for (const DecodedInput& input : inputs) keyboard.queue().push(input.key);
-  return read;
+TerminalKeyboard::Read readAndQueue(TerminalKeyboard& keyboard) { return keyboard.readWaiting(); }
+
+// Every key queued now, oldest first.
+std::vector<std::string> takeAll(TerminalKeyboard& keyboard) {
+  std::vector<std::string> taken;
+  while (keyboard.hasKey()) taken.push_back(keyboard.takeKey());
+  return taken;
 }
 
 const std::string kUp = keys::extended(72);
@@ -77,8 +78,7 @@ TEST(TerminalKeyboard, AKeyWhoseBytesArriveApartIsOneKey) {
   rest.join();
   EXPECT_EQ(wait, TerminalKeyboard::Wait::input);
   readAndQueue(keyboard);
-  ASSERT_EQ(keyboard.queue().size(), 1u);
-  EXPECT_EQ(keyboard.queue().pop(), kUp);
+  EXPECT_EQ(takeAll(keyboard), std::vector<std::string>{kUp});
 }
 
 TEST(TerminalKeyboard, AnEscapeWithNothingAfterItWithinTheDelayIsEscape) {
@@ -87,10 +87,8 @@ TEST(TerminalKeyboard, AnEscapeWithNothingAfterItWithinTheDelayIsEscape) {
   terminal.write("\x1B");
   readAndQueue(keyboard);
   EXPECT_EQ(keyboard.waitForInput(), TerminalKeyboard::Wait::timedOut);
-  std::vector<DecodedInput> inputs;
-  keyboard.expire(inputs);
-  ASSERT_EQ(inputs.size(), 1u);
-  EXPECT_EQ(inputs[0].key, std::string(1, keys::kEscape));
+  EXPECT_EQ(keyboard.expire(), TerminalKeyboard::Read::none);
+  EXPECT_EQ(takeAll(keyboard), std::vector<std::string>{std::string(1, keys::kEscape)});
 }
 
 TEST(TerminalKeyboard, EscapeDelayFromTheEnvironmentTakesWholeMillisecondsOnly) {
@@ -98,21 +96,14 @@ TEST(TerminalKeyboard, EscapeDelayFromTheEnvironmentTakesWholeMillisecondsOnly) 
     const char* text = nullptr;
     std::optional<milliseconds> delay;
   } cases[] = {
-      {"0", milliseconds{0}},
-      {"25", milliseconds{25}},
-      {"1000", milliseconds{1000}},
-      {"10000", milliseconds{10000}},
-      {"010", milliseconds{10}},
-      {"10001", std::nullopt},
-      {"", std::nullopt},
-      {"-5", std::nullopt},
-      {"+5", std::nullopt},
-      {" 5", std::nullopt},
-      {"5 ", std::nullopt},
-      {"12ms", std::nullopt},
-      {"1.5", std::nullopt},
-      {"abc", std::nullopt},
-      {"99999999999999999999", std::nullopt},
+      {"0", milliseconds{0}},       {"25", milliseconds{25}},
+      {"1000", milliseconds{1000}}, {"10000", milliseconds{10000}},
+      {"010", milliseconds{10}},    {"10001", std::nullopt},
+      {"", std::nullopt},           {"-5", std::nullopt},
+      {"-0", std::nullopt},         {"+5", std::nullopt},
+      {" 5", std::nullopt},         {"5 ", std::nullopt},
+      {"12ms", std::nullopt},       {"1.5", std::nullopt},
+      {"abc", std::nullopt},        {"99999999999999999999", std::nullopt},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(std::string{"ESCDELAY="} + test.text);
@@ -150,23 +141,60 @@ TEST(TerminalKeyboard, AFloodWaitsInTheTerminalWhileTheQueueIsFullAndNothingIsLo
     ASSERT_NE(readAndQueue(keyboard), TerminalKeyboard::Read::ended);
     ASSERT_LE(keyboard.queue().size(), KeyQueue::kLimit);
     ASSERT_FALSE(keyboard.queue().empty()) << "after " << typed.size() << " keys";
-    while (!keyboard.queue().empty()) typed += keyboard.queue().pop();
+    for (const std::string& key : takeAll(keyboard)) typed += key;
   }
   EXPECT_EQ(typed, flood);
   EXPECT_EQ(terminal.unread(), 0);
 }
 
-// With the queue full the terminal is not watched: waiting ends with the escape delay (or a
-// signal), not at once because bytes wait, which would spin.
-TEST(TerminalKeyboard, AFullQueueIsNoReasonToStopWaiting) {
+// With reading paused (the queue over half full) the terminal is not watched: waiting ends with
+// the escape delay (or a signal), not at once because bytes wait, which would spin.
+TEST(TerminalKeyboard, APausedQueueIsNoReasonToStopWaiting) {
   Pipe terminal;
   TerminalKeyboard keyboard{terminal.readEnd(), milliseconds{5}};
-  terminal.write("\x1B");
-  readAndQueue(keyboard);  // a key half sent, so that the wait has an end
-  for (std::size_t i = 0; i < KeyQueue::kLimit; ++i) keyboard.queue().push("k");
+  // The Escape last, a key half sent, so that the wait has an end.
+  terminal.write(std::string(KeyQueue::kLimit / 2 + 88, 'k') + "\x1B");
+  readAndQueue(keyboard);
+  ASSERT_EQ(terminal.unread(), 0);
   terminal.write("x");
   EXPECT_EQ(keyboard.waitForInput(), TerminalKeyboard::Wait::timedOut);
   EXPECT_EQ(terminal.unread(), 1);
+}
+
+// While keys are refused (the window too small), each owes the one beep and none is queued,
+// however many wait in the queue from before and however many come: a Ctrl+C among them is
+// still read, and reported.
+TEST(TerminalKeyboard, RefusingKeysReadsOnWhateverTheQueueHoldsUpToACtrlC) {
+  Pipe terminal;
+  TerminalKeyboard keyboard{terminal.readEnd(), kDefaultEscapeDelay};
+  terminal.write(std::string(3000, 'k'));
+  readAndQueue(keyboard);
+  const std::size_t queued = keyboard.queue().size();
+  ASSERT_GT(queued, KeyQueue::kLimit / 2);
+  keyboard.refuseKeys(true);
+  terminal.write("\x03");
+  TerminalKeyboard::Read read = TerminalKeyboard::Read::none;
+  for (int reads = 0; reads < 100 && read != TerminalKeyboard::Read::breakWhileHidden; ++reads) {
+    read = readAndQueue(keyboard);
+  }
+  EXPECT_EQ(read, TerminalKeyboard::Read::breakWhileHidden);
+  EXPECT_EQ(keyboard.queue().size(), queued);
+  EXPECT_TRUE(keyboard.takeBeep());
+  EXPECT_EQ(terminal.unread(), 0);
+}
+
+// A Ctrl+Z stops the reading for the face to answer: the keys before it are queued, those after
+// it come with the next read.
+TEST(TerminalKeyboard, ACtrlZStopsTheReadingBetweenTheKeysAroundIt) {
+  Pipe terminal;
+  TerminalKeyboard keyboard{terminal.readEnd(), kDefaultEscapeDelay};
+  terminal.write(
+      "ab\x1A"
+      "cd");
+  EXPECT_EQ(readAndQueue(keyboard), TerminalKeyboard::Read::suspend);
+  EXPECT_EQ(takeAll(keyboard), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(readAndQueue(keyboard), TerminalKeyboard::Read::none);
+  EXPECT_EQ(takeAll(keyboard), (std::vector<std::string>{"c", "d"}));
 }
 
 TEST(KeyQueue, ReadsOnlyWhatTheRoomLeftCanHold) {
@@ -249,14 +277,10 @@ TEST(TerminalKeyboard, FloodsOfBytesThatEndTwoKeysKeepTheQueueWithinItsLimit) {
       ASSERT_LE(keyboard.queue().size(), KeyQueue::kLimit);
       fullest = std::max(fullest, keyboard.queue().size());
       ASSERT_FALSE(keyboard.queue().empty()) << "after " << keys << " keys";
-      while (!keyboard.queue().empty()) {
-        keyboard.queue().pop();
-        ++keys;
-      }
+      keys += takeAll(keyboard).size();
     }
-    std::vector<DecodedInput> last;
-    keyboard.expire(last);
-    EXPECT_EQ(keys + last.size(), kUnits * flood.keysPerUnit);
+    keyboard.expire();
+    EXPECT_EQ(keys + takeAll(keyboard).size(), kUnits * flood.keysPerUnit);
     EXPECT_GE(fullest, KeyQueue::kLimit - KeyQueue::kMostKeysPerByte);
   }
 }

@@ -14,6 +14,7 @@ std::string whyCursesCannotStart(const std::string& type) {
     del_curterm(cur_term);
     return "the terminal library could not start on the terminal (type '" + type + "')";
   }
+  if (cur_term != nullptr) del_curterm(cur_term);  // kept even of a type refused (hard copy)
   if (status == -1) return "no terminal descriptions were found (is ncurses-base installed?)";
   if (status == 1) return "the terminal type '" + type + "' is a hard-copy terminal";
   return "the terminal type '" + type + "' is not known";

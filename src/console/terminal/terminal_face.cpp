@@ -35,6 +35,7 @@
 #include "console/terminal/terminal_description.h"
 #include "console/terminal/terminal_handback.h"
 #include "console/terminal/terminal_keyboard.h"
+#include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_signals.h"
 #include "console/word_wrap.h"
 
@@ -44,6 +45,9 @@ namespace {
 // Only the title screen's prompt uses row 25, so a window of 24 rows can show every screen: it
 // hides row 25 while that row is blank, and row 1 (the top edge of the title's frame) while not.
 constexpr int kLeastRows = kScreenRows - 1;
+// No description has a longer name: it would not fit a file's name. The library's answer to one
+// would blame a missing database.
+constexpr std::size_t kLongestTerminalType = 255;
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
   // (char*)-1 is tigetstr's own answer for a name that is no string capability.
@@ -60,15 +64,6 @@ TerminalStrings terminalStrings() {
           .cursorNormal = capability("cnorm"),
           .attributesOff = capability("sgr0"),
           .keypadOff = capability("rmkx")};
-}
-
-void writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone: nothing more to say to it
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 std::string terminalType() {
@@ -107,7 +102,7 @@ class CursesFace final : public ConsoleFace {
   bool coloursShown() const;
   void answerSignals();
   void takeInput();
-  void take(const std::vector<DecodedInput>& inputs);
+  bool answer(TerminalKeyboard::Read read);
   void waitForKeyboard();
   void suspend();
   void takeBackAfterStop(bool handedOver);
@@ -116,9 +111,10 @@ class CursesFace final : public ConsoleFace {
   void adoptWindowSize();
   void repaintWhole();
   void paint();
+  std::string paintBytes();
   ShownScreen shownScreen() const;
   std::string tooSmallMessage() const;
-  void ringBell() const;
+  void ringBell();
   int firstShownRow() const;
   int terminalRowOf(int modelRow) const;
   std::string cursorTo(int terminalRow, int terminalColumn) const;
@@ -128,6 +124,7 @@ class CursesFace final : public ConsoleFace {
 
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
+  TerminalOutput output_{STDOUT_FILENO};
   TerminalStrings strings_;
   WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
@@ -153,6 +150,11 @@ bool CursesFace::start(std::string& error) {
     error = "the terminal type is not set (TERM is empty)";
     return false;
   }
+  if (type.size() > kLongestTerminalType) {
+    error =
+        "the terminal type in TERM (" + std::to_string(type.size()) + " characters) is not known";
+    return false;
+  }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
   const bool known = loadTerminalDescription(type);
@@ -160,9 +162,10 @@ bool CursesFace::start(std::string& error) {
   const bool placesCursor =
       known && !address.empty() && expandsSafely(address) && !capability("clear").empty();
   if (!placesCursor) {
+    // The library keeps a description even of a type it refuses (a hard-copy terminal).
+    unloadTerminalDescription();
     error = !known ? whyCursesCannotStart(type)
                    : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
-    if (known) unloadTerminalDescription();
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
@@ -209,23 +212,25 @@ std::string CursesFace::nextKey(bool wait) {
   for (;;) {
     answerSignals();
     takeInput();
-    if (!tooSmall_ && !keyboard_.queue().empty()) return keyboard_.queue().pop();
+    if (!tooSmall_ && keyboard_.hasKey()) return keyboard_.takeKey();
+    // Before blocking, and only then, the window's size is asked for: no SIGWINCH tells a change
+    // without a controlling terminal, and the screen is painted for the size it has now.
+    if (wait && windowSizeChanged()) {
+      adoptWindowSize();
+      continue;
+    }
     // No key waits: the screen the user will see now. A key already typed would replace it at
     // once, so a paste paints only where it stops.
     if (paintDue_) paint();
     // Nothing more waits: the keys refused since the last wait beep once.
-    if (keyboard_.queue().takeBeep()) ringBell();
+    if (keyboard_.takeBeep()) ringBell();
     if (!wait) return {};
-    // The input just read may be the key that came after a change of size which no SIGWINCH
-    // told (no controlling terminal): the size is looked at again before blocking, or the
-    // change would wait for yet another key.
-    if (windowSizeChanged()) continue;
     waitForKeyboard();
   }
 }
 
 void CursesFace::beep() {
-  if (started_) keyboard_.queue().noteRefusal();
+  if (started_) keyboard_.noteRefusal();
 }
 
 void CursesFace::close(std::string_view lastWords) {
@@ -242,14 +247,12 @@ void CursesFace::close(std::string_view lastWords) {
   restoreSignalHandlers();
 }
 
-// Without a controlling terminal (setsid) no SIGWINCH comes: the size is also compared here, at
-// every wait.
 void CursesFace::answerSignals() {
   if (const int signal = takeTerminationSignal()) throw TerminationRequested{signal};
   if (takeHangUp()) throw InputEnded{};
   if (takeSuspendRequest()) suspend();
   const bool continued = takeContinued();
-  const bool resized = takeResize() || windowSizeChanged();
+  const bool resized = takeResize();
   if (!continued && !resized) return;
   // Keys typed before the change count in the window they were typed in: typed while the screen
   // showed, they wait in the queue even if the window is now too small.
@@ -262,41 +265,34 @@ void CursesFace::answerSignals() {
 }
 
 void CursesFace::takeInput() {
-  std::vector<DecodedInput> inputs;
-  const TerminalKeyboard::Read read = keyboard_.readWaiting(inputs);
-  take(inputs);
-  if (read == TerminalKeyboard::Read::ended) throw InputEnded{};
+  while (answer(keyboard_.readWaiting())) {
+  }
 }
 
-// Keys typed while the window is too small to show the screen are refused: the user could not
-// see what they would answer. Keys typed while it was shown wait in the queue.
-void CursesFace::take(const std::vector<DecodedInput>& inputs) {
-  for (const DecodedInput& input : inputs) {
-    switch (input.kind) {
-      case DecodedInput::Kind::key:
-        if (!tooSmall_) {
-          keyboard_.queue().push(input.key);
-        } else if (input.key == std::string(1, keys::kBreak)) {
-          throw BreakWhileHidden{};
-        } else {
-          keyboard_.queue().noteRefusal();
-        }
-        break;
-      case DecodedInput::Kind::suspend:
-        suspend();
-        break;
-    }
+// What the keyboard stopped at; true when it is to read on. Keys typed while the window is too
+// small to show the screen are refused by the keyboard (the user could not see what they would
+// answer), Ctrl+C among them ending the run; keys typed while it was shown wait in the queue.
+bool CursesFace::answer(TerminalKeyboard::Read read) {
+  switch (read) {
+    case TerminalKeyboard::Read::suspend:
+      suspend();
+      return true;
+    case TerminalKeyboard::Read::breakWhileHidden:
+      throw BreakWhileHidden{};
+    case TerminalKeyboard::Read::ended:
+      throw InputEnded{};
+    case TerminalKeyboard::Read::some:
+    case TerminalKeyboard::Read::none:
+      break;
   }
+  return false;
 }
 
 void CursesFace::waitForKeyboard() {
   switch (keyboard_.waitForInput()) {
-    case TerminalKeyboard::Wait::timedOut: {
-      std::vector<DecodedInput> inputs;
-      keyboard_.expire(inputs);
-      take(inputs);
+    case TerminalKeyboard::Wait::timedOut:
+      if (answer(keyboard_.expire())) takeInput();
       break;
-    }
     case TerminalKeyboard::Wait::ended:
       throw InputEnded{};
     case TerminalKeyboard::Wait::input:
@@ -311,7 +307,8 @@ void CursesFace::waitForKeyboard() {
 // program does not stop.
 void CursesFace::suspend() {
   if (!stopsAllowed()) return;
-  writeAll(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)));
+  // Cut short by an ending signal: the run ends instead, and its hand-back undoes everything.
+  if (!output_.write(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)))) return;
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   clearCrashRestore();
   stopProcess();
@@ -326,8 +323,8 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
   const bool cursorShown = cursorShown_ == 1;
-  writeAll(handedOver ? resumeBytes(strings_, cursorShown)
-                      : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
+  output_.write(handedOver ? resumeBytes(strings_, cursorShown)
+                           : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
   adoptWindowSize();
 }
 
@@ -336,6 +333,7 @@ void CursesFace::readWindowSize() {
   rows_ = window_.rows > 0 ? window_.rows : tigetnum("lines");
   columns_ = window_.columns > 0 ? window_.columns : tigetnum("cols");
   tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
+  keyboard_.refuseKeys(tooSmall_);
 }
 
 bool CursesFace::windowSizeChanged() const {
@@ -357,8 +355,11 @@ void CursesFace::repaintWhole() {
   paint();
 }
 
-// The whole paint in one write; the alternate screen entered with the first.
-void CursesFace::paint() {
+// The whole paint in one write.
+void CursesFace::paint() { output_.write(paintBytes()); }
+
+// What the next paint writes; the alternate screen entered with the first.
+std::string CursesFace::paintBytes() {
   paintDue_ = false;
   std::string bytes;
   if (!enteredAlternate_) {
@@ -374,7 +375,7 @@ void CursesFace::paint() {
     bytes += painter_->paint(shown);
     cursorShown_ = shown.cursorShown;
   }
-  writeAll(bytes);
+  return bytes;
 }
 
 // The model's rows that the window shows, and the cursor where the window shows its row.
@@ -407,9 +408,9 @@ std::string CursesFace::tooSmallMessage() const {
 }
 
 // The terminal's bell, or its flash where it has none, as curses rings it.
-void CursesFace::ringBell() const {
+void CursesFace::ringBell() {
   const std::string bell = capability("bel");
-  writeAll(bell.empty() ? capability("flash") : bell);
+  output_.write(bell.empty() ? capability("flash") : bell);
 }
 
 int CursesFace::firstShownRow() const {
@@ -448,12 +449,14 @@ std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
 // row, which is wrong where the program's screen stays; the face writes its own instead.
 void CursesFace::handBack(std::string_view lastWords) {
   const bool shown = !tooSmall_;
-  if (shown) paint();
+  // A paint given up half-way left the terminal with part of it: the last one is whole.
+  if (output_.stalled()) painter_->forget();
+  if (shown) output_.writeLastPaint(paintBytes());
   const RunEnding ending{.screenShown = shown,
                          .lastWords = inTerminalGlyphs(lastWords),
                          .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
-  writeAll(endingBytes(strings_, ending));
+  output_.handBack(endingBytes(strings_, ending));
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 // closing, a hang-up) and every signal from outside whose default ends a process end through
 // `close` without words. The signal handlers only note a signal; the face acts on the note
 // between keys and unwinds to the shell, and `main` then dies of the same signal with its
-// default action, so that the parent sees what it would have seen without handlers. From the
+// default action, so that the parent sees what it would have seen without handlers. A terminal
+// that stops reading is waited for, blocking or not; an ending signal cuts that wait short, and
+// the hand-back then writes only what the terminal takes within a deadline (terminal_output.h),
+// so that the run ends within a second whatever the terminal does. From the
 // start of `close` the ending signals are held, so that the ending is decided once, after the
 // hand-back. A signal ignored at the start stays ignored. A crash cannot unwind: its handler
 // writes the same restore bytes, puts the found modes back, and passes the crash on to a handler

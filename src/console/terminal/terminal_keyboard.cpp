@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/keys.h"
 #include "console/terminal/terminal_signals.h"
 
 namespace noctilumen {
@@ -39,6 +40,8 @@ timespec timespecOf(std::chrono::milliseconds delay) {
 }  // namespace
 
 std::optional<std::chrono::milliseconds> escapeDelayFrom(std::string_view text) {
+  // from_chars alone would take a minus sign: "-0" is no delay.
+  if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -52,11 +55,20 @@ std::chrono::milliseconds escapeDelay() {
   return escapeDelayFrom(value).value_or(kDefaultEscapeDelay);
 }
 
-TerminalKeyboard::Read TerminalKeyboard::readWaiting(std::vector<DecodedInput>& out) {
-  Read outcome = Read::none;
+TerminalKeyboard::Read TerminalKeyboard::readWaiting() {
+  Read outcome = deliverDecoded();
+  if (outcome != Read::none) return outcome;
   std::array<std::uint8_t, 256> bytes{};
+  std::vector<DecodedInput> inputs;
   for (;;) {
-    const std::size_t room = std::min(bytes.size(), queue_.bytesToRead(out.size()));
+    // Refused keys take no room; one buffer at a time, so that the face looks at the signals
+    // between them however long the flood.
+    if (refusing_ && outcome == Read::some) return outcome;
+    const std::size_t room =
+        refusing_
+            ? bytes.size()
+            : std::min(bytes.size(), outcome == Read::some ? queue_.roomFor(decoded_.size())
+                                                           : queue_.bytesToRead(decoded_.size()));
     if (room == 0) return outcome;  // the rest waits in the terminal until keys are taken
     const Ready ready = pollNow(fd_);
     if (ready == Ready::ended) return Read::ended;
@@ -64,9 +76,38 @@ TerminalKeyboard::Read TerminalKeyboard::readWaiting(std::vector<DecodedInput>& 
     const ssize_t count = read(fd_, bytes.data(), room);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return outcome;
     if (count <= 0) return Read::ended;  // readable, yet nothing to read: the terminal is gone
-    for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[static_cast<std::size_t>(i)], out);
+    inputs.clear();
+    for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[static_cast<std::size_t>(i)], inputs);
+    decoded_.insert(decoded_.end(), inputs.begin(), inputs.end());
+    const Read delivered = deliverDecoded();
+    if (delivered != Read::none) return delivered;
     outcome = Read::some;
   }
+}
+
+TerminalKeyboard::Read TerminalKeyboard::expire() {
+  std::vector<DecodedInput> inputs;
+  decoder_.expire(inputs);
+  decoded_.insert(decoded_.end(), inputs.begin(), inputs.end());
+  return deliverDecoded();
+}
+
+// In the order typed, up to what the face must answer before the keys after it: a Ctrl+Z, or a
+// Ctrl+C while keys are refused (the user could not see what they would answer).
+TerminalKeyboard::Read TerminalKeyboard::deliverDecoded() {
+  while (!decoded_.empty()) {
+    DecodedInput input = std::move(decoded_.front());
+    decoded_.pop_front();
+    if (input.kind == DecodedInput::Kind::suspend) return Read::suspend;
+    if (!refusing_) {
+      queue_.push(std::move(input.key));
+    } else if (input.key == std::string(1, keys::kBreak)) {
+      return Read::breakWhileHidden;
+    } else {
+      queue_.noteRefusal();
+    }
+  }
+  return Read::none;
 }
 
 // The mask with the noted signals unblocked is restored only inside pselect, atomically with the
@@ -78,7 +119,7 @@ TerminalKeyboard::Wait TerminalKeyboard::waitForInput() {
     restoreSignalMask(unblocked);
     return Wait::signal;
   }
-  const bool watching = queue_.bytesToRead(0) > 0;
+  const bool watching = refusing_ || queue_.bytesToRead(decoded_.size()) > 0;
   fd_set readable;
   FD_ZERO(&readable);
   if (watching) FD_SET(fd_, &readable);

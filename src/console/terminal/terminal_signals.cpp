@@ -12,10 +12,21 @@
 namespace noctilumen {
 namespace {
 
-// Signals whose default action ends the process and that may come from outside at any time.
-constexpr std::array kTerminationSignals = {SIGINT,  SIGTERM,   SIGQUIT, SIGUSR1,  SIGUSR2,
-                                            SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE,  SIGXCPU,
-                                            SIGXFSZ, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+// Signals whose default action ends the process and that may come from outside at any time;
+// the last three are not in every system (SIGPOLL is XSI, the others Linux's).
+constexpr std::array kTerminationSignals = {
+    SIGINT,    SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Signals the program's own fault may raise: they cannot wait for the next key.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
@@ -171,6 +182,8 @@ bool anySignalNoted() {
   return terminationSignal || hangUp || suspendRequest || continued || resize;
 }
 
+bool endingSignalNoted() { return terminationSignal != 0 || hangUp != 0; }
+
 sigset_t blockNotedSignals() {
   std::vector<int> signals = notedEndingSignals();
   signals.insert(signals.end(), {SIGTSTP, SIGCONT, SIGWINCH});
@@ -191,7 +204,9 @@ void stopProcess() {
   sigaddset(&stop, SIGTSTP);
   sigset_t previous;
   sigprocmask(SIG_UNBLOCK, &stop, &previous);
-  raise(SIGTSTP);
+  // To the whole process group, as the terminal's suspend character sends it: a parent in the
+  // same job (a wrapper script, `time`) stops too, and its shell sees the job stopped.
+  kill(0, SIGTSTP);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
 }

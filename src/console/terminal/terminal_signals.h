@@ -28,14 +28,18 @@ bool takeContinued();       // SIGCONT
 bool takeResize();          // SIGWINCH
 // Whether any note waits to be taken.
 bool anySignalNoted();
+// Whether a note of a signal that ends the run (a hang-up included) waits: the face is to stop
+// waiting on the terminal and end.
+bool endingSignalNoted();
 
 // Blocks the noted signals and returns the mask before: a check of the notes followed by a
 // wait that restores this mask atomically (pselect) cannot miss a signal in between.
 sigset_t blockNotedSignals();
 void restoreSignalMask(const sigset_t& mask);
 
-// Stops the process as the default action of SIGTSTP does; returns once it is continued. In
-// an orphaned process group the system ignores the stop and this returns at once.
+// Stops the process's whole group (the foreground job) as the terminal's suspend character
+// does; returns once the process is continued. In an orphaned process group the system ignores
+// the stop and this returns at once.
 void stopProcess();
 // False when SIGTSTP was ignored at the start: the program is not to stop then.
 bool stopsAllowed();
