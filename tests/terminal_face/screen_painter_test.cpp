@@ -13,7 +13,7 @@
 
 #include "bench/emulated_terminal.h"
 #include "console/terminal/paint_strings.h"
-#include "terminal_face/terminal_type.h"
+#include "console/terminal/terminal_description.h"
 
 namespace noctilumen {
 namespace {
@@ -21,10 +21,17 @@ namespace {
 class ScreenPainterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(setUpTerminalType("xterm-256color")) << "ncurses-base is needed";
+    std::string whyNot;
+    std::optional<TerminalDescription> xterm = readTerminalDescription("xterm-256color", whyNot);
+    ASSERT_TRUE(xterm) << whyNot;
+    xterm_ = std::move(*xterm);
   }
+  static PaintStrings strings(bool colours = true) { return paintStringsOf(xterm_, true, colours); }
+  static GlyphTable glyphs() { return glyphTableOf(xterm_, true); }
 
-  ScreenPainter painter{readPaintStrings(true, true), readGlyphTable(true)};
+  inline static TerminalDescription xterm_;
+
+  ScreenPainter painter{strings(), glyphs()};
 };
 
 // The model's screen as the terminal shows it, in 25 rows.
@@ -106,7 +113,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
     change.before(before);
     TextScreen after;
     change.after(after);
-    ScreenPainter fresh{readPaintStrings(true, true), readGlyphTable(true)};
+    ScreenPainter fresh{strings(), glyphs()};
     fresh.repaint(shownOf(before));
     EXPECT_EQ(fresh.paint(shownOf(after)), change.bytes);
   }
@@ -115,7 +122,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
 // Where colours are not drawn, a bright green letter is only bright, and the repaint erases in
 // the terminal's own colours.
 TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
-  ScreenPainter plain{readPaintStrings(true, false), readGlyphTable(true)};
+  ScreenPainter plain{strings(false), glyphs()};
   EXPECT_EQ(plain.repaint(shownOf(TextScreen{})), "\x1B(B\x1B[m\x1B[H\x1B[2J\x1B[?25l");
   TextScreen letter;
   letter.moveCursor(5, 10);
@@ -132,9 +139,9 @@ TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   full.writeText(std::string(kScreenColumns, 'x') + "y");
   // 79 x (one, then repeated 78 times more), the last column's x, then y.
   const std::string xs = "\x1B[37mx\x1B[78bx";
-  PaintStrings wrapsAtOnce = readPaintStrings(true, true);
+  PaintStrings wrapsAtOnce = strings();
   wrapsAtOnce.pendingWrap = false;
-  ScreenPainter atOnce{wrapsAtOnce, readGlyphTable(true)};
+  ScreenPainter atOnce{wrapsAtOnce, glyphs()};
   atOnce.repaint(shownOf(TextScreen{}));
   EXPECT_EQ(atOnce.paint(shownOf(full)), xs + "y");
   painter.repaint(shownOf(TextScreen{}));

@@ -1,43 +1,30 @@
-// The painter's strings from the terminal library's description of the terminal.
+// The painter's strings, taken from the terminal's description.
 #include "console/terminal/paint_strings.h"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>
-#include <unistd.h>
 
 #include <array>
 #include <memory>
 #include <string>
 
 #include "console/cp437.h"
-#include "console/terminal/capability_text.h"
 #include "console/terminal/parameter_expansion.h"
 
 namespace noctilumen {
 namespace {
 
-std::string stringOf(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return withoutPadding(value);
-}
-
 // In the order of PaintStrings::Parameterised.
-const char* const kNames[] = {"cup", "vpa", "hpa", "cuf",   "cub",  "cuu",
-                              "cud", "ech", "rep", "setaf", "setab"};
+constexpr Escape kParameterised[] = {
+    Escape::cursorAddress, Escape::rowAddress, Escape::columnAddress, Escape::right,
+    Escape::left,          Escape::up,         Escape::down,          Escape::eraseCharacters,
+    Escape::repeat,        Escape::foreground, Escape::background};
 
 // A parameterised string only where it expands safely with integers; else none.
-std::string checkedStringOf(const char* name) {
-  std::string capability = stringOf(name);
+std::string checked(const std::string& capability) {
   return expandsSafely(capability) ? capability : std::string{};
 }
 
-// The parameterised strings, read once, in the order of PaintStrings::Parameterised; each empty
-// where the description lacks it or it does not expand safely.
-using ParameterisedStrings = std::array<std::string, std::size(kNames)>;
+// The parameterised strings, in the order of PaintStrings::Parameterised; each empty where the
+// description lacks it or it does not expand safely.
+using ParameterisedStrings = std::array<std::string, std::size(kParameterised)>;
 
 // What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
 // glyph came last (so that it holds for a glyph of several bytes too); else nothing.
@@ -61,56 +48,48 @@ std::string expand(const ParameterisedStrings& capabilities, PaintStrings::Param
 
 }  // namespace
 
-bool loadTerminalDescription(const std::string& type) {
-  int status = 0;
-  return setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
-}
-
-void unloadTerminalDescription() {
-  if (cur_term != nullptr) del_curterm(cur_term);
-}
-
-PaintStrings readPaintStrings(bool lineFeedMovesDown, bool colours) {
+PaintStrings paintStringsOf(const TerminalDescription& description, bool lineFeedMovesDown,
+                            bool colours) {
   PaintStrings strings;
   auto capabilities = std::make_shared<ParameterisedStrings>();
-  for (std::size_t i = 0; i < std::size(kNames); ++i)
-    (*capabilities)[i] = checkedStringOf(kNames[i]);
+  for (std::size_t i = 0; i < std::size(kParameterised); ++i)
+    (*capabilities)[i] = checked(description[kParameterised[i]]);
   strings.expand = [capabilities](PaintStrings::Parameterised which, int first, int second) {
     return expand(*capabilities, which, first, second);
   };
-  strings.carriageReturn = stringOf("cr");
+  strings.carriageReturn = description[Escape::carriageReturn];
   // A line feed also goes to the row's start where the modes add a carriage return.
-  if (std::string down = stringOf("cud1"); down != "\n" || lineFeedMovesDown) {
-    strings.lineFeed = std::move(down);
+  if (const std::string& down = description[Escape::downOne]; down != "\n" || lineFeedMovesDown) {
+    strings.lineFeed = down;
   }
-  strings.upOne = stringOf("cuu1");
-  strings.home = stringOf("home");
-  strings.left = stringOf("cub1");
-  strings.rightOne = stringOf("cuf1");
-  strings.eraseLine = stringOf("el");
-  strings.eraseBelow = stringOf("ed");
-  strings.clearScreen = stringOf("clear");
-  strings.attributesOff = stringOf("sgr0");
-  strings.bold = stringOf("bold");
-  strings.blink = stringOf("blink");
-  strings.alternateReady = stringOf("enacs");
-  strings.alternateOn = stringOf("smacs");
-  strings.alternateOff = stringOf("rmacs");
-  strings.cursorHidden = stringOf("civis");
-  strings.cursorShown = stringOf("cnorm");
-  strings.erasesInColour = tigetflag("bce") > 0;
-  strings.autoMargins = tigetflag("am") > 0;
-  strings.pendingWrap = tigetflag("xenl") > 0;
-  strings.colours =
-      colours && !checkedStringOf("setaf").empty() && !checkedStringOf("setab").empty();
+  strings.upOne = description[Escape::upOne];
+  strings.home = description[Escape::home];
+  strings.left = description[Escape::leftOne];
+  strings.rightOne = description[Escape::rightOne];
+  strings.eraseLine = description[Escape::eraseLine];
+  strings.eraseBelow = description[Escape::eraseBelow];
+  strings.clearScreen = description[Escape::clearScreen];
+  strings.attributesOff = description[Escape::attributesOff];
+  strings.bold = description[Escape::bold];
+  strings.blink = description[Escape::blink];
+  strings.alternateReady = description[Escape::alternateReady];
+  strings.alternateOn = description[Escape::alternateOn];
+  strings.alternateOff = description[Escape::alternateOff];
+  strings.cursorHidden = description[Escape::cursorHidden];
+  strings.cursorShown = description[Escape::cursorNormal];
+  strings.erasesInColour = description.erasesInColour;
+  strings.autoMargins = description.autoMargins;
+  strings.pendingWrap = description.pendingWrap;
+  strings.colours = colours && !checked(description[Escape::foreground]).empty() &&
+                    !checked(description[Escape::background]).empty();
   return strings;
 }
 
-GlyphTable readGlyphTable(bool unicode) {
+GlyphTable glyphTableOf(const TerminalDescription& description, bool unicode) {
   GlyphTable glyphs;
-  // The description's pairs: a VT100 line-drawing letter, then what this terminal sends for it.
-  const std::string pairs = stringOf("acsc");
-  const bool alternate = !stringOf("smacs").empty() && !stringOf("rmacs").empty();
+  const std::string& pairs = description[Escape::alternatePairs];
+  const bool alternate =
+      !description[Escape::alternateOn].empty() && !description[Escape::alternateOff].empty();
   for (int code = 0; code < 256; ++code) {
     const std::string one(1, static_cast<char>(code));
     Glyph& glyph = glyphs[static_cast<std::size_t>(code)];

@@ -1,15 +1,11 @@
 // The terminal face: every model cell drawn as its code page 437 glyph in its PC colour (the
 // bytes from the screen painter, written once per paint, when no key is waiting), the window's
 // size followed, the terminal handed over on a suspension and handed back at the end
-// (the bytes of the hand-over come from terminal_handback). The only file of the program that
-// speaks to the terminal library (with paint_strings and terminal_description), and only to
-// read the terminal's description: no curses screen is made, so nothing reaches the terminal
-// but the face's own writes.
+// (the bytes of the hand-over come from terminal_handback). The terminal library is only asked
+// for the terminal's description, once, at the start (terminal_description): no curses screen
+// is made, so nothing reaches the terminal but the face's own writes.
 #include "console/terminal/terminal_face.h"
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -48,24 +44,6 @@ constexpr int kLeastRows = kScreenRows - 1;
 // No description has a longer name: it would not fit a file's name. The library's answer to one
 // would blame a missing database.
 constexpr std::size_t kLongestTerminalType = 255;
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return withoutPadding(value);
-}
-
-TerminalStrings terminalStrings() {
-  return {.enterAlternate = capability("smcup"),
-          .leaveAlternate = capability("rmcup"),
-          .clearScreen = capability("clear"),
-          .cursorHidden = capability("civis"),
-          .cursorNormal = capability("cnorm"),
-          .attributesOff = capability("sgr0"),
-          .keypadOff = capability("rmkx")};
-}
-
 std::string terminalType() {
   const char* type = std::getenv("TERM");
   return type == nullptr ? std::string{} : std::string{type};
@@ -99,7 +77,7 @@ class CursesFace final : public ConsoleFace {
   void close(std::string_view lastWords) override;
 
  private:
-  bool coloursShown() const;
+  bool takeDescription(const std::string& type, std::string& error);
   void answerSignals();
   void takeInput();
   bool answer(TerminalKeyboard::Read read);
@@ -125,7 +103,7 @@ class CursesFace final : public ConsoleFace {
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
   TerminalOutput output_{STDOUT_FILENO};
-  TerminalStrings strings_;
+  TerminalDescription terminal_;
   WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
   termios programModes_{};
@@ -157,22 +135,27 @@ bool CursesFace::start(std::string& error) {
   }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
-  const bool known = loadTerminalDescription(type);
-  const std::string address = capability("cup");
-  const bool placesCursor =
-      known && !address.empty() && expandsSafely(address) && !capability("clear").empty();
-  if (!placesCursor) {
-    // The library keeps a description even of a type it refuses (a hard-copy terminal).
-    unloadTerminalDescription();
-    error = !known ? whyCursesCannotStart(type)
-                   : "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+  if (!takeDescription(type, error)) {
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
   }
   started_ = true;
-  strings_ = terminalStrings();
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return true;
+}
+
+// The description of `type`, where the face can draw with it: it places the cursor and clears
+// the screen.
+bool CursesFace::takeDescription(const std::string& type, std::string& error) {
+  std::optional<TerminalDescription> description = readTerminalDescription(type, error);
+  if (!description) return false;
+  const std::string& address = (*description)[Escape::cursorAddress];
+  if (address.empty() || !expandsSafely(address) || (*description)[Escape::clearScreen].empty()) {
+    error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    return false;
+  }
+  terminal_ = std::move(*description);
   return true;
 }
 
@@ -190,17 +173,12 @@ void CursesFace::open(const TextScreen& screen) {
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   // A line feed that only moves down is the shortest move to the row below.
   const bool lineFeedMovesDown = haveFoundModes_;
-  colours_ = coloursShown();
-  painter_.emplace(readPaintStrings(lineFeedMovesDown, colours_), readGlyphTable(unicode_));
-  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  colours_ = terminal_.drawsColours();
+  painter_.emplace(paintStringsOf(terminal_, lineFeedMovesDown, colours_),
+                   glyphTableOf(terminal_, unicode_));
+  if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
-}
-
-// Eight colours in pairs on black, as the terminal's description gives them.
-bool CursesFace::coloursShown() const {
-  return tigetnum("colors") >= 8 && tigetnum("pairs") > 8 && !capability("setaf").empty() &&
-         !capability("setab").empty();
 }
 
 void CursesFace::present() {
@@ -242,7 +220,6 @@ void CursesFace::close(std::string_view lastWords) {
   } else if (haveFoundModes_) {
     tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);  // never shown: only the modes to put back
   }
-  unloadTerminalDescription();
   clearCrashRestore();
   restoreSignalHandlers();
 }
@@ -308,7 +285,7 @@ void CursesFace::waitForKeyboard() {
 void CursesFace::suspend() {
   if (!stopsAllowed()) return;
   // Cut short by an ending signal: the run ends instead, and its hand-back undoes everything.
-  if (!output_.write(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)))) return;
+  if (!output_.write(suspensionBytes(terminal_, cursorTo(rows_ - 1, 0)))) return;
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   clearCrashRestore();
   stopProcess();
@@ -321,17 +298,17 @@ void CursesFace::suspend() {
 void CursesFace::takeBackAfterStop(bool handedOver) {
   takeContinued();  // the continue that ended this stop
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
-  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
   const bool cursorShown = cursorShown_ == 1;
-  output_.write(handedOver ? resumeBytes(strings_, cursorShown)
-                           : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
+  output_.write(handedOver ? resumeBytes(terminal_, cursorShown)
+                           : terminal_[cursorShown ? Escape::cursorNormal : Escape::cursorHidden]);
   adoptWindowSize();
 }
 
 void CursesFace::readWindowSize() {
   window_ = kernelWindowSize();
-  rows_ = window_.rows > 0 ? window_.rows : tigetnum("lines");
-  columns_ = window_.columns > 0 ? window_.columns : tigetnum("cols");
+  rows_ = window_.rows > 0 ? window_.rows : terminal_.windowRows;
+  columns_ = window_.columns > 0 ? window_.columns : terminal_.windowColumns;
   tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
   keyboard_.refuseKeys(tooSmall_);
 }
@@ -363,7 +340,7 @@ std::string CursesFace::paintBytes() {
   paintDue_ = false;
   std::string bytes;
   if (!enteredAlternate_) {
-    bytes = strings_.enterAlternate;
+    bytes = terminal_[Escape::enterAlternate];
     enteredAlternate_ = true;
   }
   if (tooSmall_) {
@@ -400,7 +377,8 @@ std::string CursesFace::tooSmallMessage() const {
       std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
       std::to_string(window_.rows) + ". Please enlarge it, or press Ctrl+C to quit.";
   const std::vector<std::string> wrapped = wrapWords(message, columns_);
-  std::string bytes = strings_.attributesOff + strings_.clearScreen + strings_.cursorHidden;
+  std::string bytes = terminal_[Escape::attributesOff] + terminal_[Escape::clearScreen] +
+                      terminal_[Escape::cursorHidden];
   for (int row = 0; row < rows_ && row < static_cast<int>(wrapped.size()); ++row) {
     bytes += cursorTo(row, 0) + wrapped[static_cast<std::size_t>(row)].substr(0, columns_);
   }
@@ -409,8 +387,8 @@ std::string CursesFace::tooSmallMessage() const {
 
 // The terminal's bell, or its flash where it has none, as curses rings it.
 void CursesFace::ringBell() {
-  const std::string bell = capability("bel");
-  output_.write(bell.empty() ? capability("flash") : bell);
+  const std::string& bell = terminal_[Escape::audibleBell];
+  output_.write(bell.empty() ? terminal_[Escape::flash] : bell);
 }
 
 int CursesFace::firstShownRow() const {
@@ -428,8 +406,8 @@ int CursesFace::terminalRowOf(int modelRow) const {
 }
 
 std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
-  const std::string address = capability("cup");
-  return withoutPadding(expandParameters(address, {terminalRow, terminalColumn}));
+  return withoutPadding(
+      expandParameters(terminal_[Escape::cursorAddress], {terminalRow, terminalColumn}));
 }
 
 // Where the program's screen stays after the end, the shell goes on at the start of the row
@@ -456,7 +434,7 @@ void CursesFace::handBack(std::string_view lastWords) {
                          .lastWords = inTerminalGlyphs(lastWords),
                          .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
-  output_.handBack(endingBytes(strings_, ending));
+  output_.handBack(endingBytes(terminal_, ending));
 }
 
 }  // namespace
