@@ -327,7 +327,8 @@ std::vector<long long> instructionsUnderCallgrind(const Program& program,
         waited = write(child.master, &key, 1) == 1 && answered(child, bytes) && waited;
       }
     }
-    const std::string dump = "callgrind_control -d " + std::to_string(child.pid) + " >/dev/null";
+    const std::string dump =
+        "callgrind_control -d " + std::to_string(child.pid) + " >/dev/null 2>&1";
     if (!waited || std::system(dump.c_str()) != 0) break;
     const std::string file =
         prefix + "." + std::to_string(child.pid) + "." + std::to_string(counts.size() + 1);
@@ -342,9 +343,10 @@ std::vector<long long> instructionsUnderCallgrind(const Program& program,
 
 constexpr const char* kTypedKeys = "1234567890";  // at the menu's question, each echoed
 
-// The instructions of each program to its first wait, and of a typed character beside the echo
-// program's; false where a count could not be taken.
-bool reportInstructions(std::vector<Program>& programs, const Program& echo) {
+// The instructions of each program to its first wait, and of a typed character in each given
+// program (programs[1] to programs[given - 1]) beside the echo program's; false where a count
+// could not be taken.
+bool reportInstructions(std::vector<Program>& programs, std::size_t given, const Program& echo) {
   if (access(kValgrind, X_OK) != 0) {
     std::printf("\nvalgrind is not installed: no instruction counts\n");
     return true;
@@ -357,19 +359,24 @@ bool reportInstructions(std::vector<Program>& programs, const Program& echo) {
     counted = counted && program.instructions > 0;
     std::printf("| %s | %lld |\n", program.path.c_str(), program.instructions);
   }
-  const std::size_t typed = std::strlen(kTypedKeys);
-  // Title, introduction, first view, menu: then the typed characters.
-  const std::vector<long long> program =
-      instructionsUnderCallgrind(programs[1], {"   ", kTypedKeys});
+  const auto typed = static_cast<long long>(std::strlen(kTypedKeys));
+  std::printf("\n| one typed character echoed (mean of %lld) | instructions |\n|---|---:|\n",
+              typed);
+  for (std::size_t i = 1; i < given; ++i) {
+    // Title, introduction, first view, menu: then the typed characters.
+    const std::vector<long long> counts =
+        instructionsUnderCallgrind(programs[i], {"   ", kTypedKeys});
+    counted = counted && counts.size() == 3;
+    if (counts.size() == 3) {
+      std::printf("| %s, at the menu's question | %lld |\n", programs[i].path.c_str(),
+                  counts[2] / typed);
+    }
+  }
   const std::vector<long long> limit = instructionsUnderCallgrind(echo, {kTypedKeys});
-  counted = counted && program.size() == 3 && limit.size() == 2;
-  if (!counted) return false;
-  std::printf("\n| one typed character echoed (mean of %zu) | instructions |\n|---|---:|\n", typed);
-  std::printf("| %s, at the menu's question | %lld |\n", programs[1].path.c_str(),
-              program[2] / static_cast<long long>(typed));
-  std::printf("| %s (the limit) | %lld |\n", echo.path.c_str(),
-              limit[1] / static_cast<long long>(typed));
-  return true;
+  counted = counted && limit.size() == 2;
+  if (limit.size() == 2)
+    std::printf("| %s (the limit) | %lld |\n", echo.path.c_str(), limit[1] / typed);
+  return counted;
 }
 
 // Noctilumen's first screen, kept in a file for the limit program to write.
@@ -402,6 +409,7 @@ int main(int argc, char** argv) {
     }
   }
   if (programs.size() == 1) programs.push_back(Program{NOCTILUMEN_BINARY});
+  const std::size_t given = programs.size();
   noctilumen::takeFirstScreen(programs[1]);
   const std::string screen = noctilumen::keptFirstScreen(programs[1]);
   programs.push_back(Program{NOCTILUMEN_LIMIT_FIRST_SCREEN, {screen}});
@@ -421,7 +429,7 @@ int main(int argc, char** argv) {
   }
   bool fine = noctilumen::report(programs, runs);
   Program echo{NOCTILUMEN_LIMIT_ECHO};
-  fine = noctilumen::reportInstructions(programs, echo) && fine;
+  fine = noctilumen::reportInstructions(programs, given, echo) && fine;
   std::remove(screen.c_str());
   std::remove(lines.c_str());
   return fine ? 0 : 1;

@@ -13,25 +13,21 @@
 
 #include "bench/emulated_terminal.h"
 #include "console/terminal/paint_strings.h"
-#include "console/terminal/terminal_description.h"
+#include "terminal_face/terminal_type.h"
 
 namespace noctilumen {
 namespace {
 
+// xterm-256color's strings, in the program's modes (a line feed only moves down).
+PaintStrings xtermStrings(bool colours) {
+  return paintStrings(descriptionOf("xterm-256color"), true, colours);
+}
+
+GlyphTable unicodeGlyphs() { return glyphTable(descriptionOf("xterm-256color"), true); }
+
 class ScreenPainterTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string whyNot;
-    std::optional<TerminalDescription> xterm = readTerminalDescription("xterm-256color", whyNot);
-    ASSERT_TRUE(xterm) << whyNot;
-    xterm_ = std::move(*xterm);
-  }
-  static PaintStrings strings(bool colours = true) { return paintStringsOf(xterm_, true, colours); }
-  static GlyphTable glyphs() { return glyphTableOf(xterm_, true); }
-
-  inline static TerminalDescription xterm_;
-
-  ScreenPainter painter{strings(), glyphs()};
+  ScreenPainter painter{xtermStrings(true), unicodeGlyphs()};
 };
 
 // The model's screen as the terminal shows it, in 25 rows.
@@ -113,7 +109,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
     change.before(before);
     TextScreen after;
     change.after(after);
-    ScreenPainter fresh{strings(), glyphs()};
+    ScreenPainter fresh{xtermStrings(true), unicodeGlyphs()};
     fresh.repaint(shownOf(before));
     EXPECT_EQ(fresh.paint(shownOf(after)), change.bytes);
   }
@@ -122,7 +118,7 @@ TEST_F(ScreenPainterTest, ChangesWorkedOutByHand) {
 // Where colours are not drawn, a bright green letter is only bright, and the repaint erases in
 // the terminal's own colours.
 TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
-  ScreenPainter plain{strings(false), glyphs()};
+  ScreenPainter plain{xtermStrings(false), unicodeGlyphs()};
   EXPECT_EQ(plain.repaint(shownOf(TextScreen{})), "\x1B(B\x1B[m\x1B[H\x1B[2J\x1B[?25l");
   TextScreen letter;
   letter.moveCursor(5, 10);
@@ -139,9 +135,9 @@ TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   full.writeText(std::string(kScreenColumns, 'x') + "y");
   // 79 x (one, then repeated 78 times more), the last column's x, then y.
   const std::string xs = "\x1B[37mx\x1B[78bx";
-  PaintStrings wrapsAtOnce = strings();
+  PaintStrings wrapsAtOnce = xtermStrings(true);
   wrapsAtOnce.pendingWrap = false;
-  ScreenPainter atOnce{wrapsAtOnce, glyphs()};
+  ScreenPainter atOnce{wrapsAtOnce, unicodeGlyphs()};
   atOnce.repaint(shownOf(TextScreen{}));
   EXPECT_EQ(atOnce.paint(shownOf(full)), xs + "y");
   painter.repaint(shownOf(TextScreen{}));

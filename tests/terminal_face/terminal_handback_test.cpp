@@ -11,27 +11,29 @@
 namespace noctilumen {
 namespace {
 
-TerminalDescription describedBy(std::initializer_list<std::pair<Escape, std::string>> escapes) {
+TerminalDescription describedBy(std::initializer_list<std::pair<Capability, std::string>> strings) {
   TerminalDescription description;
-  for (const auto& [which, bytes] : escapes) description[which] = bytes;
+  for (const auto& [which, bytes] : strings) {
+    description.strings[static_cast<std::size_t>(which)] = bytes;
+  }
   return description;
 }
 
 // xterm-256color's strings, as infocmp prints them (without the title stack's save and restore).
 const TerminalDescription kXterm = describedBy({
-    {Escape::enterAlternate, "\x1B[?1049h"},
-    {Escape::leaveAlternate, "\x1B[?1049l"},
-    {Escape::clearScreen, "\x1B[H\x1B[2J"},
-    {Escape::cursorHidden, "\x1B[?25l"},
-    {Escape::cursorNormal, "\x1B[?12l\x1B[?25h"},
-    {Escape::attributesOff, "\x1B(B\x1B[m"},
-    {Escape::keypadOff, "\x1B[?1l\x1B>"},
+    {Capability::enterAlternate, "\x1B[?1049h"},
+    {Capability::leaveAlternate, "\x1B[?1049l"},
+    {Capability::clearScreen, "\x1B[H\x1B[2J"},
+    {Capability::cursorHidden, "\x1B[?25l"},
+    {Capability::cursorNormal, "\x1B[?12l\x1B[?25h"},
+    {Capability::attributesOff, "\x1B(B\x1B[m"},
+    {Capability::keypadOff, "\x1B[?1l\x1B>"},
 });
 // vt100's: no alternate screen, no cursor visibility.
 const TerminalDescription kVt100 = describedBy({
-    {Escape::clearScreen, "\x1B[H\x1B[J"},
-    {Escape::attributesOff, "\x1B[m\x0F"},
-    {Escape::keypadOff, "\x1B[?1l\x1B>"},
+    {Capability::clearScreen, "\x1B[H\x1B[J"},
+    {Capability::attributesOff, "\x1B[m\x0F"},
+    {Capability::keypadOff, "\x1B[?1l\x1B>"},
 });
 
 const std::string kShellLine = "\x1B[19;1H";

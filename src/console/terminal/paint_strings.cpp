@@ -1,6 +1,7 @@
 // The painter's strings, taken from the terminal's description.
 #include "console/terminal/paint_strings.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -11,23 +12,17 @@
 namespace noctilumen {
 namespace {
 
-// In the order of PaintStrings::Parameterised.
-constexpr Escape kParameterised[] = {
-    Escape::cursorAddress, Escape::rowAddress, Escape::columnAddress, Escape::right,
-    Escape::left,          Escape::up,         Escape::down,          Escape::eraseCharacters,
-    Escape::repeat,        Escape::foreground, Escape::background};
+using C = Capability;
+using P = PaintStrings::Parameterised;
 
-// A parameterised string only where it expands safely with integers; else none.
-std::string checked(const std::string& capability) {
-  return expandsSafely(capability) ? capability : std::string{};
-}
-
-// The parameterised strings, in the order of PaintStrings::Parameterised; each empty where the
-// description lacks it or it does not expand safely.
-using ParameterisedStrings = std::array<std::string, std::size(kParameterised)>;
+// The parameterised strings, in the order of PaintStrings::Parameterised, which is that of the
+// description's first capabilities.
+using ParameterisedStrings = std::array<std::string, kParameterisedCapabilities>;
+static_assert(static_cast<std::size_t>(P::background) + 1 == kParameterisedCapabilities);
+static_assert(static_cast<int>(C::background) == static_cast<int>(P::background));
 
 // What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
-// glyph came last (so that it holds for a glyph of several bytes too); else nothing.
+// glyph came last; else nothing.
 std::string repeatOfLast(const std::string& capability, int count) {
   const std::string a = expandCheckedParameters(capability, {'A', count});
   const std::string b = expandCheckedParameters(capability, {'B', count});
@@ -38,58 +33,57 @@ std::string repeatOfLast(const std::string& capability, int count) {
   return a.substr(1);
 }
 
-std::string expand(const ParameterisedStrings& capabilities, PaintStrings::Parameterised which,
-                   int first, int second) {
+std::string expand(const ParameterisedStrings& capabilities, P which, int first, int second) {
   const std::string& capability = capabilities[static_cast<std::size_t>(which)];
   if (capability.empty()) return {};
-  if (which == PaintStrings::Parameterised::repeat) return repeatOfLast(capability, first);
+  if (which == P::repeat) return repeatOfLast(capability, first);
   return expandCheckedParameters(capability, {first, second});
 }
 
 }  // namespace
 
-PaintStrings paintStringsOf(const TerminalDescription& description, bool lineFeedMovesDown,
-                            bool colours) {
+PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedMovesDown,
+                          bool colours) {
   PaintStrings strings;
   auto capabilities = std::make_shared<ParameterisedStrings>();
-  for (std::size_t i = 0; i < std::size(kParameterised); ++i)
-    (*capabilities)[i] = checked(description[kParameterised[i]]);
-  strings.expand = [capabilities](PaintStrings::Parameterised which, int first, int second) {
+  std::copy_n(description.strings.begin(), kParameterisedCapabilities, capabilities->begin());
+  strings.expand = [capabilities](P which, int first, int second) {
     return expand(*capabilities, which, first, second);
   };
-  strings.carriageReturn = description[Escape::carriageReturn];
+  strings.carriageReturn = description[C::carriageReturn];
   // A line feed also goes to the row's start where the modes add a carriage return.
-  if (const std::string& down = description[Escape::downOne]; down != "\n" || lineFeedMovesDown) {
+  if (const std::string& down = description[C::downOne]; down != "\n" || lineFeedMovesDown) {
     strings.lineFeed = down;
   }
-  strings.upOne = description[Escape::upOne];
-  strings.home = description[Escape::home];
-  strings.left = description[Escape::leftOne];
-  strings.rightOne = description[Escape::rightOne];
-  strings.eraseLine = description[Escape::eraseLine];
-  strings.eraseBelow = description[Escape::eraseBelow];
-  strings.clearScreen = description[Escape::clearScreen];
-  strings.attributesOff = description[Escape::attributesOff];
-  strings.bold = description[Escape::bold];
-  strings.blink = description[Escape::blink];
-  strings.alternateReady = description[Escape::alternateReady];
-  strings.alternateOn = description[Escape::alternateOn];
-  strings.alternateOff = description[Escape::alternateOff];
-  strings.cursorHidden = description[Escape::cursorHidden];
-  strings.cursorShown = description[Escape::cursorNormal];
+  strings.upOne = description[C::upOne];
+  strings.home = description[C::home];
+  strings.left = description[C::leftOne];
+  strings.rightOne = description[C::rightOne];
+  strings.eraseLine = description[C::eraseLine];
+  strings.eraseBelow = description[C::eraseBelow];
+  strings.clearScreen = description[C::clearScreen];
+  strings.attributesOff = description[C::attributesOff];
+  strings.bold = description[C::bold];
+  strings.blink = description[C::blink];
+  strings.alternateReady = description[C::alternateReady];
+  strings.alternateOn = description[C::alternateOn];
+  strings.alternateOff = description[C::alternateOff];
+  strings.cursorHidden = description[C::cursorHidden];
+  strings.cursorShown = description[C::cursorNormal];
   strings.erasesInColour = description.erasesInColour;
   strings.autoMargins = description.autoMargins;
   strings.pendingWrap = description.pendingWrap;
-  strings.colours = colours && !checked(description[Escape::foreground]).empty() &&
-                    !checked(description[Escape::background]).empty();
+  strings.colours =
+      colours && !description[C::foreground].empty() && !description[C::background].empty();
   return strings;
 }
 
-GlyphTable glyphTableOf(const TerminalDescription& description, bool unicode) {
+GlyphTable glyphTable(const TerminalDescription& description, bool unicode) {
   GlyphTable glyphs;
-  const std::string& pairs = description[Escape::alternatePairs];
+  // The description's pairs: a VT100 line-drawing letter, then what this terminal sends for it.
+  const std::string& pairs = description[C::lineDrawing];
   const bool alternate =
-      !description[Escape::alternateOn].empty() && !description[Escape::alternateOff].empty();
+      !description[C::alternateOn].empty() && !description[C::alternateOff].empty();
   for (int code = 0; code < 256; ++code) {
     const std::string one(1, static_cast<char>(code));
     Glyph& glyph = glyphs[static_cast<std::size_t>(code)];

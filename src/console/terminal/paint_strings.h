@@ -9,11 +9,11 @@ namespace noctilumen {
 
 // `lineFeedMovesDown`: the terminal's modes add no carriage return to a line feed. `colours`:
 // the cells are drawn in their colours.
-PaintStrings paintStringsOf(const TerminalDescription& description, bool lineFeedMovesDown,
-                            bool colours);
+PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedMovesDown,
+                          bool colours);
 
 // Unicode glyphs in UTF-8; otherwise the plain stand-ins, and the line pieces through the
 // terminal's alternate character set where its description maps them.
-GlyphTable glyphTableOf(const TerminalDescription& description, bool unicode);
+GlyphTable glyphTable(const TerminalDescription& description, bool unicode);
 
 }  // namespace noctilumen

@@ -304,14 +304,14 @@ bool expandsSafely(std::string_view capability) {
   std::size_t at = 0;
   std::optional<Operation> previous;
   while (at < capability.size()) {
-    std::optional<Operation> operation = operationAt(capability, at);
+    const std::optional<Operation> operation = operationAt(capability, at);
     if (!operation) return false;
     // A quotient or remainder only by a constant that cannot trap.
     if ((operation->code == '/' || operation->code == 'm') &&
         (!previous || previous->code != '{' || previous->value == 0 || previous->value == -1)) {
       return false;
     }
-    previous = std::move(operation);
+    previous = operation;
   }
   return true;
 }

@@ -457,9 +457,11 @@ struct ScreenPainter::Writer {
     }
   }
 
-  void paintAll(const ShownScreen& next, bool eraseBelow) {
+  // Every row from the top; from `eraseFrom` (a row and a column, or the row count for none)
+  // the rest of the screen is erased at once.
+  void paintAll(const ShownScreen& next, std::pair<int, int> eraseFrom) {
     const int rowCount = static_cast<int>(next.rows.size());
-    const auto [stopRow, stopColumn] = eraseBelow ? eraseBelowFrom(next) : std::pair{rowCount, 0};
+    const auto [stopRow, stopColumn] = eraseFrom;
     for (int row = 0; row < std::min(stopRow + 1, rowCount); ++row) {
       if (out.size >= budget) return;
       const int limit = row == stopRow ? stopColumn : kScreenColumns;
@@ -503,11 +505,20 @@ ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowCo
                 Sink{text}, true,    kNoWay};
 }
 
-// The plans are weighed by their bytes alone; the cheapest is then written. Only the plan that
-// erases the whole screen paints on rows of its own; the others only read what is shown.
+// The plan in place is written (on a copy of the shown rows); the others are weighed by their
+// bytes alone, and where one is cheaper, it is written instead. Only the plan that erases the
+// whole screen is weighed on rows of its own; the other only reads what is shown.
 std::string ScreenPainter::paint(const ShownScreen& next) {
   if (!known_ || rows_.size() != next.rows.size()) return redraw(next);
   const int rowCount = static_cast<int>(next.rows.size());
+  std::vector<Row> inPlaceRows = rows_;
+  std::string text;
+  Writer inPlace = writer(inPlaceRows, next.windowColumns, &text);
+  const std::pair<int, int> none{rowCount, 0};
+  inPlace.paintAll(next, none);
+  // Without a blank bottom to erase, erasing below is the plan in place.
+  const std::pair<int, int> below = writer(rows_, next.windowColumns, nullptr).eraseBelowFrom(next);
+  const bool erasesBelow = below.first < rowCount;
   const auto cost = [&](int plan, std::size_t budget) {
     std::vector<Row> erasedRows;
     if (plan == 2) erasedRows = rows_;
@@ -515,14 +526,11 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
     trial.records = false;
     trial.budget = budget;
     if (plan == 2) trial.eraseWhole(rowCount);
-    trial.paintAll(next, plan == 1);
+    trial.paintAll(next, plan == 1 ? below : none);
     return trial.out.size;
   };
   int best = 0;
-  std::size_t least = cost(0, kNoWay);
-  // Without a blank bottom to erase, erasing below is the plan in place.
-  const bool erasesBelow =
-      writer(rows_, next.windowColumns, nullptr).eraseBelowFrom(next).first < rowCount;
+  std::size_t least = text.size();
   for (int plan = erasesBelow ? 1 : 2; plan <= 2; ++plan) {
     if (plan == 2 && strings_.clearScreen.size() >= least) break;
     if (const std::size_t bytes = cost(plan, least); bytes < least) {
@@ -530,10 +538,15 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
       best = plan;
     }
   }
-  std::string text;
+  if (best == 0) {
+    rows_ = std::move(inPlaceRows);
+    head_ = inPlace.head;
+    return text;
+  }
+  text.clear();
   Writer chosen = writer(rows_, next.windowColumns, &text);
   if (best == 2) chosen.eraseWhole(rowCount);
-  chosen.paintAll(next, best == 1);
+  chosen.paintAll(next, best == 1 ? below : none);
   head_ = chosen.head;
   return text;
 }
@@ -550,7 +563,7 @@ std::string ScreenPainter::redraw(const ShownScreen& next) {
   whole.eraseWhole(static_cast<int>(next.rows.size()));
   // Whoever had the terminal may have left the cursor either way.
   if (!visibilityKnown_) whole.head.cursorShown = !next.cursorShown;
-  whole.paintAll(next, false);
+  whole.paintAll(next, {static_cast<int>(next.rows.size()), 0});
   head_ = whole.head;
   known_ = visibilityKnown_ = true;
   return text;

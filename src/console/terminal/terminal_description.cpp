@@ -1,5 +1,6 @@
-// The terminal database read through the terminal library, whose header defines every
-// capability's name as a macro: nothing else of the program includes it.
+// The terminal database asked once: every string, flag and number the program uses copied out,
+// and the library's copy of the description freed at once. Its header defines every
+// capability's name as a macro, so it is included here alone.
 #include "console/terminal/terminal_description.h"
 
 #define NCURSES_NOMACROS
@@ -7,10 +8,21 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "console/terminal/capability_text.h"
+#include "console/terminal/parameter_expansion.h"
 
 namespace noctilumen {
 namespace {
+
+// In the order of Capability.
+constexpr const char* kNames[] = {"cup",   "vpa",   "hpa",   "cuf",   "cub",   "cuu",   "cud",
+                                  "ech",   "rep",   "setaf", "setab", "cr",    "cud1",  "cuu1",
+                                  "cub1",  "cuf1",  "home",  "el",    "ed",    "clear", "sgr0",
+                                  "bold",  "blink", "enacs", "smacs", "rmacs", "acsc",  "civis",
+                                  "cnorm", "smcup", "rmcup", "rmkx",  "bel",   "flash"};
+static_assert(std::size(kNames) == kCapabilities, "a name for every capability");
 
 std::string stringOf(const char* name) {
   const char* value = tigetstr(name);
@@ -20,24 +32,21 @@ std::string stringOf(const char* name) {
   return withoutPadding(value);
 }
 
-// From the description the library has loaded.
-TerminalDescription loadedDescription() {
+TerminalDescription readLoaded() {
   TerminalDescription description;
-  for (std::size_t i = 0; i < kEscapeCount; ++i) description.escapes[i] = stringOf(kEscapeNames[i]);
+  for (std::size_t i = 0; i < kCapabilities; ++i) {
+    std::string text = stringOf(kNames[i]);
+    if (i < kParameterisedCapabilities && !expandsSafely(text)) text.clear();
+    description.strings[i] = std::move(text);
+  }
   description.erasesInColour = tigetflag("bce") > 0;
   description.autoMargins = tigetflag("am") > 0;
   description.pendingWrap = tigetflag("xenl") > 0;
   description.colours = tigetnum("colors");
   description.pairs = tigetnum("pairs");
-  description.windowRows = tigetnum("lines");
-  description.windowColumns = tigetnum("cols");
+  description.lineCount = tigetnum("lines");
+  description.columnCount = tigetnum("cols");
   return description;
-}
-
-std::string whyRefused(const std::string& type, int status) {
-  if (status == -1) return "no terminal descriptions were found (is ncurses-base installed?)";
-  if (status == 1) return "the terminal type '" + type + "' is a hard-copy terminal";
-  return "the terminal type '" + type + "' is not known";
 }
 
 }  // namespace
@@ -45,12 +54,20 @@ std::string whyRefused(const std::string& type, int status) {
 std::optional<TerminalDescription> readTerminalDescription(const std::string& type,
                                                            std::string& whyNot) {
   int status = 0;
-  const bool known = setupterm(type.c_str(), STDOUT_FILENO, &status) == OK;
-  std::optional<TerminalDescription> description;
-  if (known) description = loadedDescription();
-  // Kept by the library even of a type it refuses (a hard-copy terminal).
-  if (cur_term != nullptr) del_curterm(cur_term);
-  if (!known) whyNot = whyRefused(type, status);
+  if (setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) {
+    // Kept by the library even of a type it refuses (a hard-copy terminal).
+    if (cur_term != nullptr) del_curterm(cur_term);
+    if (status == -1) {
+      whyNot = "no terminal descriptions were found (is ncurses-base installed?)";
+    } else if (status == 1) {
+      whyNot = "the terminal type '" + type + "' is a hard-copy terminal";
+    } else {
+      whyNot = "the terminal type '" + type + "' is not known";
+    }
+    return std::nullopt;
+  }
+  TerminalDescription description = readLoaded();
+  del_curterm(cur_term);
   return description;
 }
 

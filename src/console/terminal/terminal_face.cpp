@@ -78,6 +78,7 @@ class CursesFace final : public ConsoleFace {
 
  private:
   bool takeDescription(const std::string& type, std::string& error);
+  bool coloursShown() const;
   void answerSignals();
   void takeInput();
   bool answer(TerminalKeyboard::Read read);
@@ -112,7 +113,6 @@ class CursesFace final : public ConsoleFace {
   bool haveFoundModes_ = false;
   bool started_ = false;
   bool unicode_ = false;
-  bool colours_ = false;
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last painted; -1 when not known
   std::optional<ScreenPainter> painter_;
@@ -150,8 +150,9 @@ bool CursesFace::start(std::string& error) {
 bool CursesFace::takeDescription(const std::string& type, std::string& error) {
   std::optional<TerminalDescription> description = readTerminalDescription(type, error);
   if (!description) return false;
-  const std::string& address = (*description)[Escape::cursorAddress];
-  if (address.empty() || !expandsSafely(address) || (*description)[Escape::clearScreen].empty()) {
+  // A cursor address that does not expand safely is none.
+  if ((*description)[Capability::cursorAddress].empty() ||
+      (*description)[Capability::clearScreen].empty()) {
     error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
     return false;
   }
@@ -173,12 +174,17 @@ void CursesFace::open(const TextScreen& screen) {
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   // A line feed that only moves down is the shortest move to the row below.
   const bool lineFeedMovesDown = haveFoundModes_;
-  colours_ = terminal_.drawsColours();
-  painter_.emplace(paintStringsOf(terminal_, lineFeedMovesDown, colours_),
-                   glyphTableOf(terminal_, unicode_));
+  painter_.emplace(paintStrings(terminal_, lineFeedMovesDown, coloursShown()),
+                   glyphTable(terminal_, unicode_));
   if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
+}
+
+// Eight colours in pairs on black, as the terminal's description gives them.
+bool CursesFace::coloursShown() const {
+  return terminal_.colours >= 8 && terminal_.pairs > 8 &&
+         !terminal_[Capability::foreground].empty() && !terminal_[Capability::background].empty();
 }
 
 void CursesFace::present() {
@@ -300,15 +306,16 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
   const bool cursorShown = cursorShown_ == 1;
-  output_.write(handedOver ? resumeBytes(terminal_, cursorShown)
-                           : terminal_[cursorShown ? Escape::cursorNormal : Escape::cursorHidden]);
+  output_.write(handedOver
+                    ? resumeBytes(terminal_, cursorShown)
+                    : terminal_[cursorShown ? Capability::cursorNormal : Capability::cursorHidden]);
   adoptWindowSize();
 }
 
 void CursesFace::readWindowSize() {
   window_ = kernelWindowSize();
-  rows_ = window_.rows > 0 ? window_.rows : terminal_.windowRows;
-  columns_ = window_.columns > 0 ? window_.columns : terminal_.windowColumns;
+  rows_ = window_.rows > 0 ? window_.rows : terminal_.lineCount;
+  columns_ = window_.columns > 0 ? window_.columns : terminal_.columnCount;
   tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
   keyboard_.refuseKeys(tooSmall_);
 }
@@ -340,7 +347,7 @@ std::string CursesFace::paintBytes() {
   paintDue_ = false;
   std::string bytes;
   if (!enteredAlternate_) {
-    bytes = terminal_[Escape::enterAlternate];
+    bytes = terminal_[Capability::enterAlternate];
     enteredAlternate_ = true;
   }
   if (tooSmall_) {
@@ -377,8 +384,8 @@ std::string CursesFace::tooSmallMessage() const {
       std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
       std::to_string(window_.rows) + ". Please enlarge it, or press Ctrl+C to quit.";
   const std::vector<std::string> wrapped = wrapWords(message, columns_);
-  std::string bytes = terminal_[Escape::attributesOff] + terminal_[Escape::clearScreen] +
-                      terminal_[Escape::cursorHidden];
+  std::string bytes = terminal_[Capability::attributesOff] + terminal_[Capability::clearScreen] +
+                      terminal_[Capability::cursorHidden];
   for (int row = 0; row < rows_ && row < static_cast<int>(wrapped.size()); ++row) {
     bytes += cursorTo(row, 0) + wrapped[static_cast<std::size_t>(row)].substr(0, columns_);
   }
@@ -387,8 +394,8 @@ std::string CursesFace::tooSmallMessage() const {
 
 // The terminal's bell, or its flash where it has none, as curses rings it.
 void CursesFace::ringBell() {
-  const std::string& bell = terminal_[Escape::audibleBell];
-  output_.write(bell.empty() ? terminal_[Escape::flash] : bell);
+  const std::string& bell = terminal_[Capability::bell];
+  output_.write(bell.empty() ? terminal_[Capability::flash] : bell);
 }
 
 int CursesFace::firstShownRow() const {
@@ -407,7 +414,7 @@ int CursesFace::terminalRowOf(int modelRow) const {
 
 std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
   return withoutPadding(
-      expandParameters(terminal_[Escape::cursorAddress], {terminalRow, terminalColumn}));
+      expandCheckedParameters(terminal_[Capability::cursorAddress], {terminalRow, terminalColumn}));
 }
 
 // Where the program's screen stays after the end, the shell goes on at the start of the row

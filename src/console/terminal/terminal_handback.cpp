@@ -2,6 +2,14 @@
 #include "console/terminal/terminal_handback.h"
 
 namespace noctilumen {
+namespace {
+
+bool hasAlternateScreen(const TerminalDescription& terminal) {
+  return !terminal[Capability::enterAlternate].empty() &&
+         !terminal[Capability::leaveAlternate].empty();
+}
+
+}  // namespace
 
 std::string restoreBytes(const TerminalDescription& terminal, bool keepScreen) {
   std::string bytes;
@@ -13,7 +21,7 @@ std::string restoreBytes(const TerminalDescription& terminal, bool keepScreen) {
 }
 
 std::string endingBytes(const TerminalDescription& terminal, const RunEnding& ending) {
-  const bool screenStays = !terminal.hasAlternateScreen() && ending.screenShown;
+  const bool screenStays = !hasAlternateScreen(terminal) && ending.screenShown;
   if (screenStays) return ending.toShellLine + restoreBytes(terminal, true);
   std::string bytes = restoreBytes(terminal, false);
   if (!ending.lastWords.empty()) bytes += ending.lastWords + "\r\n";
@@ -25,8 +33,8 @@ std::string suspensionBytes(const TerminalDescription& terminal, std::string_vie
 }
 
 std::string resumeBytes(const TerminalDescription& terminal, bool cursorShown) {
-  return terminal[Escape::enterAlternate] +
-         terminal[cursorShown ? Escape::cursorNormal : Escape::cursorHidden];
+  return terminal[Capability::enterAlternate] +
+         terminal[cursorShown ? Capability::cursorNormal : Capability::cursorHidden];
 }
 
 }  // namespace noctilumen

@@ -25,16 +25,16 @@ namespace noctilumen {
 // screen. The terminal modes, which are no bytes, are put back by whoever writes these.
 struct RestoreStep {
   const char* change;
-  Escape undo;
+  Capability undo;
   bool erasesTheProgramsScreen;
 };
 inline constexpr std::array<RestoreStep, 5> kRestoreSteps = {{
-    {"colours and attributes set for drawing", Escape::attributesOff, false},
-    {"the program's screen drawn", Escape::clearScreen, true},
-    {"the cursor hidden", Escape::cursorNormal, false},
-    {"the keypad's own codes, which the shell's line editor does not expect", Escape::keypadOff,
+    {"colours and attributes set for drawing", Capability::attributesOff, false},
+    {"the program's screen drawn", Capability::clearScreen, true},
+    {"the cursor hidden", Capability::cursorNormal, false},
+    {"the keypad's own codes, which the shell's line editor does not expect", Capability::keypadOff,
      false},
-    {"the alternate screen entered", Escape::leaveAlternate, false},
+    {"the alternate screen entered", Capability::leaveAlternate, false},
 }};
 
 // Every change undone; the program's screen erased unless it is to stay.
