@@ -88,6 +88,8 @@ TEST(TerminalDescription, TheVt100sDelaysAreDroppedAndWhatItLacksIsEmpty) {
   EXPECT_EQ(vt100.colours, -1);
 }
 
+// The library keeps a description even of a type it refuses: it is let go all the same, so that
+// the next read leaves it unreachable (the sanitizer build's leak check sees one kept).
 TEST(TerminalDescription, ATypeTheFaceCannotDriveIsRefusedWithTheReason) {
   const struct {
     const char* type;
@@ -100,6 +102,8 @@ TEST(TerminalDescription, ATypeTheFaceCannotDriveIsRefusedWithTheReason) {
     std::string whyNot;
     EXPECT_FALSE(readTerminalDescription(test.type, whyNot)) << test.type;
     EXPECT_EQ(whyNot, test.why);
+    std::string none;
+    EXPECT_TRUE(readTerminalDescription("vt100", none)) << none;
   }
 }
 
