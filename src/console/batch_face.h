@@ -20,7 +20,6 @@ class BatchFace : public ConsoleFace {
   explicit BatchFace(std::string_view bytes);
 
   void open(const TextScreen& screen) override { screen_ = &screen; }
-  void present() override {}
   // The next key of the file, waiting or not; a wait after the last one ends the input, as a
   // terminal that closes does.
   std::string nextKey(bool wait) override;

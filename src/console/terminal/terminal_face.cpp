@@ -71,7 +71,6 @@ class CursesFace final : public ConsoleFace {
 
   bool start(std::string& error);
   void open(const TextScreen& screen) override;
-  void present() override;
   std::string nextKey(bool wait) override;
   void beep() override;
   void close(std::string_view lastWords) override;
@@ -116,7 +115,7 @@ class CursesFace final : public ConsoleFace {
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last painted; -1 when not known
   std::optional<ScreenPainter> painter_;
-  bool paintDue_ = false;          // the model changed since the last paint
+  bool paintDue_ = false;          // owed at this wait for a key, until it is made
   bool enteredAlternate_ = false;  // the alternate screen entered, at the first paint
 };
 
@@ -187,12 +186,9 @@ bool CursesFace::coloursShown() const {
          !terminal_[Capability::foreground].empty() && !terminal_[Capability::background].empty();
 }
 
-void CursesFace::present() {
-  if (started_ && screen_ != nullptr) paintDue_ = true;
-}
-
 std::string CursesFace::nextKey(bool wait) {
   if (!started_) throw InputEnded{};
+  paintDue_ = screen_ != nullptr;
   for (;;) {
     answerSignals();
     takeInput();
