@@ -158,11 +158,12 @@ struct Search {
   }
 
   // The glyph just written at `frontier` repeated over the same cells after it, short of the
-  // row's last column; only a printable ASCII glyph (a multiplexer may repeat no other).
+  // row's last two columns (as the painter repeats); only a printable ASCII glyph (a multiplexer
+  // may repeat no other).
   void repeats(int written, int frontier, int pen) {
     const int code = after.cells[frontier].code;
     if (code < 0x20 || code > 0x7E) return;
-    const int lastColumn = (frontier / kScreenColumns + 1) * kScreenColumns - 1;
+    const int lastColumn = (frontier / kScreenColumns + 1) * kScreenColumns - 2;
     for (int run = 2; frontier + run - 1 < lastColumn &&
                       sameLook(after.cells[frontier + run - 1], after.cells[frontier]);
          ++run) {

@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "bench/least_paint.h"
-#include "bench/terminal_session.h"
-#include "tests/support/last_screen.h"
+#include "support/last_screen.h"
+#include "support/terminal_session.h"
 
 namespace noctilumen::bench {
 namespace {
+
+using terminal::TerminalSession;
 
 constexpr std::string_view kTurn = " 8\r1\r";  // menu, turn left, by 1 degree
 
@@ -107,7 +109,7 @@ void type(TerminalSession& session, std::string_view keys) {
 
 // Notes a step whose screen in the terminal differs from the model's.
 bool showsModel(TerminalSession& session, const TextScreen& screen, std::string_view what) {
-  const std::string difference = session.terminal().differenceFrom(screen);
+  const std::string difference = session.differenceFrom(screen);
   if (difference.empty()) return true;
   std::printf("- **%.*s: the terminal does not show the model's screen** (%s)\n",
               static_cast<int>(what.size()), what.data(), difference.c_str());
@@ -130,7 +132,7 @@ bool measureSteps(const Options& options, const char* term) {
     return false;
   }
   TerminalSession session{options.binary, term};
-  session.terminal().setAbilities(drawsColours(), hidesCursor());
+  session.setAbilities({drawsColours(), hidesCursor()});
   bool alike = true;
   std::vector<Row> rows;
   const std::string title = session.readUntilQuiet();
@@ -183,10 +185,9 @@ double floorStartMicroseconds(const Options& options) {
 // the first key to the last screen.
 double limitPasteNanoseconds(const Options& options, const std::string& keys,
                              const std::string& lastScreen) {
-  const std::string file = "/tmp/paint_bench_last." + std::to_string(getpid());
-  std::ofstream{file, std::ios::binary} << lastScreen;
-  TerminalSession limit{
-      NOCTILUMEN_LIMIT_LAST_SCREEN, options.terms.front(), {file, std::to_string(keys.size())}};
+  TerminalSession limit{NOCTILUMEN_LIMIT_LAST_SCREEN,
+                        options.terms.front(),
+                        {lastScreen, std::to_string(keys.size())}};
   // Once it waits in a read of its standard input (system call 0 on descriptor 0).
   for (std::string call; call.rfind("0 0x0 ", 0) != 0;) {
     std::ifstream syscall{"/proc/" + std::to_string(limit.pid()) + "/syscall"};
@@ -195,7 +196,6 @@ double limitPasteNanoseconds(const Options& options, const std::string& keys,
   const long long before = processorNanoseconds(limit.pid());
   limit.paste(keys);
   limit.awaitQuiet(std::chrono::seconds(60));
-  std::remove(file.c_str());
   return static_cast<double>(processorNanoseconds(limit.pid()) - before);
 }
 

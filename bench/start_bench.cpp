@@ -379,13 +379,6 @@ bool reportInstructions(std::vector<Program>& programs, std::size_t given, const
   return counted;
 }
 
-// Noctilumen's first screen, kept in a file for the limit program to write.
-std::string keptFirstScreen(const Program& program) {
-  const std::string path = "/tmp/start_bench_screen." + std::to_string(getpid());
-  std::ofstream{path, std::ios::binary} << program.firstScreen;
-  return path;
-}
-
 // A file of 25 numbered lines for less.
 std::string twentyFiveLines() {
   const std::string path = "/tmp/start_bench_lines." + std::to_string(getpid());
@@ -411,8 +404,7 @@ int main(int argc, char** argv) {
   if (programs.size() == 1) programs.push_back(Program{NOCTILUMEN_BINARY});
   const std::size_t given = programs.size();
   noctilumen::takeFirstScreen(programs[1]);
-  const std::string screen = noctilumen::keptFirstScreen(programs[1]);
-  programs.push_back(Program{NOCTILUMEN_LIMIT_FIRST_SCREEN, {screen}});
+  programs.push_back(Program{NOCTILUMEN_LIMIT_FIRST_SCREEN, {programs[1].firstScreen}});
   const std::string lines = noctilumen::twentyFiveLines();
   if (access("/usr/bin/less", X_OK) == 0) programs.push_back(Program{"/usr/bin/less", {lines}});
 
@@ -430,7 +422,6 @@ int main(int argc, char** argv) {
   bool fine = noctilumen::report(programs, runs);
   Program echo{NOCTILUMEN_LIMIT_ECHO};
   fine = noctilumen::reportInstructions(programs, given, echo) && fine;
-  std::remove(screen.c_str());
   std::remove(lines.c_str());
   return fine ? 0 : 1;
 }

@@ -95,12 +95,8 @@ void WebFace::takeWaitingBytes() {
 // The page sends each key whole, so an Escape at the end of one is the Escape key, not the
 // start of a sequence. Ctrl+Z has no job control to stop in a page: it is dropped.
 void WebFace::takeBytes(std::string_view bytes, bool wholeKeys) {
-  std::vector<DecodedInput> inputs;
-  for (char byte : bytes) decoder_.feed(static_cast<std::uint8_t>(byte), inputs);
-  if (wholeKeys) decoder_.expire(inputs);
-  for (DecodedInput& input : inputs) {
-    if (input.kind == DecodedInput::Kind::key) queue_.push(std::move(input.key));
-  }
+  decodeBurst(decoder_, bytes, wholeKeys ? BurstEnd::closed : BurstEnd::open,
+              [this](std::string key) { queue_.push(std::move(key)); });
 }
 
 }  // namespace noctilumen

@@ -45,10 +45,10 @@ constexpr std::array<MenuLine, 17> kMenuLines{{
     {"", kWhite},
 }};
 
-// Actions 4 and 5: the identity transform, so the redraw only adds the names.
+// Actions 4 and 5: the identity transform, so the redraw only adds the names (it clears the
+// screen itself).
 void showNames(ProgramState& state, LabelMode mode) {
   state.labelMode = mode;
-  state.console.clearScreen();
   setUniformScale(state.viewTransform, 1.0f);
   redrawSky(state);
 }

@@ -1,24 +1,34 @@
-// The batch face's keys, decoded from the file's bytes, and the screen it keeps.
+// The batch face's keys, decoded from the file's bytes a piece at a time, and the screen it
+// keeps.
 #include "console/batch_face.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "console/key_decoding.h"
+#include <utility>
 
 namespace noctilumen {
+namespace {
 
-BatchFace::BatchFace(std::string_view bytes) {
-  KeyDecoder decoder;
-  std::vector<DecodedInput> inputs;
-  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), inputs);
-  decoder.expire(inputs);  // nothing follows the last byte: an Escape there is the Escape key
-  for (DecodedInput& input : inputs) {
-    if (input.kind == DecodedInput::Kind::key) keys_.push_back(std::move(input.key));
+// Large enough that reading costs little beside the run, small enough that the keys of one
+// piece take little memory (some 40 bytes each).
+constexpr std::size_t kPieceSize = std::size_t{16} * 1024;
+
+}  // namespace
+
+BatchFace::BatchFace(KeyBytesReader read) : read_(std::move(read)), piece_(kPieceSize) {
+  readUntilAKeyWaits();
+}
+
+void BatchFace::readUntilAKeyWaits() {
+  while (keys_.empty() && !inputEnded_) {
+    const std::size_t count = read_(piece_.data(), piece_.size());
+    inputEnded_ = count == 0;
+    // The pieces are one burst: only the input's end ends a key begun at a piece's last byte.
+    decodeBurst(decoder_, {piece_.data(), count}, inputEnded_ ? BurstEnd::closed : BurstEnd::open,
+                [this](std::string key) { keys_.push_back(std::move(key)); });
   }
 }
 
 std::string BatchFace::nextKey(bool wait) {
+  readUntilAKeyWaits();
   if (keys_.empty()) {
     if (wait) throw InputEnded{};
     return {};

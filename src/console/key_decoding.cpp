@@ -3,8 +3,10 @@
 #include "console/key_decoding.h"
 
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -91,76 +93,41 @@ DecodedInput namedKey(NamedKey key, Modifiers modifiers) {
   return extendedKey(codes.plain);
 }
 
+// A key and the code that names it in an escape sequence: a final letter, or a number.
+template <typename Code>
+struct CodedKey {
+  Code code;
+  NamedKey key;
+};
+
 // The final letters shared by CSI and SS3 sequences (xterm, VT100 and their descendants).
-std::optional<NamedKey> keyOfLetter(std::uint8_t final) {
-  switch (final) {
-    case 'A':
-      return NamedKey::up;
-    case 'B':
-      return NamedKey::down;
-    case 'C':
-      return NamedKey::right;
-    case 'D':
-      return NamedKey::left;
-    case 'E':
-      return NamedKey::centre;
-    case 'F':
-      return NamedKey::end;
-    case 'H':
-      return NamedKey::home;
-    case 'P':
-      return NamedKey::f1;
-    case 'Q':
-      return NamedKey::f2;
-    case 'R':
-      return NamedKey::f3;
-    case 'S':
-      return NamedKey::f4;
-    case 'Z':
-      return NamedKey::backTab;
-    default:
-      return std::nullopt;
-  }
-}
+constexpr CodedKey<std::uint8_t> kLetterKeys[] = {
+    {'A', NamedKey::up},   {'B', NamedKey::down},   {'C', NamedKey::right},
+    {'D', NamedKey::left}, {'E', NamedKey::centre}, {'F', NamedKey::end},
+    {'H', NamedKey::home}, {'P', NamedKey::f1},     {'Q', NamedKey::f2},
+    {'R', NamedKey::f3},   {'S', NamedKey::f4},     {'Z', NamedKey::backTab},
+};
 
 // The numbers of "CSI number ~" (VT220 and xterm; 1, 4, 7 and 8 as other terminals send Home
-// and End).
-std::optional<NamedKey> keyOfNumber(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return NamedKey::home;
-    case 2:
-      return NamedKey::insert;
-    case 3:
-      return NamedKey::del;
-    case 4:
-    case 8:
-      return NamedKey::end;
-    case 5:
-      return NamedKey::pageUp;
-    case 6:
-      return NamedKey::pageDown;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + number - 11);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return static_cast<NamedKey>(static_cast<int>(NamedKey::f6) + number - 17);
-    case 23:
-      return NamedKey::f11;
-    case 24:
-      return NamedKey::f12;
-    default:
-      return std::nullopt;
+// and End; the VT220 left 16 and 22 out).
+constexpr CodedKey<int> kNumberKeys[] = {
+    {1, NamedKey::home},   {2, NamedKey::insert},   {3, NamedKey::del},  {4, NamedKey::end},
+    {5, NamedKey::pageUp}, {6, NamedKey::pageDown}, {7, NamedKey::home}, {8, NamedKey::end},
+    {11, NamedKey::f1},    {12, NamedKey::f2},      {13, NamedKey::f3},  {14, NamedKey::f4},
+    {15, NamedKey::f5},    {17, NamedKey::f6},      {18, NamedKey::f7},  {19, NamedKey::f8},
+    {20, NamedKey::f9},    {21, NamedKey::f10},     {23, NamedKey::f11}, {24, NamedKey::f12},
+};
+
+template <typename Code, std::size_t size>
+std::optional<NamedKey> keyCoded(const CodedKey<Code> (&table)[size], Code code) {
+  for (const CodedKey<Code>& entry : table) {
+    if (entry.code == code) return entry.key;
   }
+  return std::nullopt;
 }
+
+std::optional<NamedKey> keyOfLetter(std::uint8_t final) { return keyCoded(kLetterKeys, final); }
+std::optional<NamedKey> keyOfNumber(int number) { return keyCoded(kNumberKeys, number); }
 
 // rxvt's cursor keys with Shift (CSI a to d) or Ctrl (SS3 a to d).
 std::optional<NamedKey> keyOfSmallLetter(std::uint8_t final) {

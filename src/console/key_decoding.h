@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/utf8_decoder.h"
@@ -70,5 +72,24 @@ class KeyDecoder {
   Utf8Decoder utf8_;
   std::vector<Utf8Unit> units_;
 };
+
+// Whether more bytes of the same input may follow a burst (the next read of a file) or none can
+// (the escape delay has passed, or the input has ended).
+enum class BurstEnd { open, closed };
+
+// Decodes a burst, bytes that arrived together as a terminal's bytes are read, into the
+// program's keys, each handed to `take` in order. A key the last byte leaves unfinished waits
+// for the next burst, or with BurstEnd::closed ends there: an Escape there is the Escape key.
+// Ctrl+Z, which only a terminal's job control can answer, is dropped.
+template <typename TakeKey>
+void decodeBurst(KeyDecoder& decoder, std::string_view bytes, BurstEnd end, TakeKey&& take) {
+  std::vector<DecodedInput> inputs;
+  inputs.reserve(bytes.size());  // most bytes are a key each: one allocation, not a growing one
+  for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), inputs);
+  if (end == BurstEnd::closed) decoder.expire(inputs);
+  for (DecodedInput& input : inputs) {
+    if (input.kind == DecodedInput::Kind::key) take(std::move(input.key));
+  }
+}
 
 }  // namespace noctilumen

@@ -7,8 +7,9 @@ namespace noctilumen {
 
 // Runs the program on the keys of `line.keysFile` ("-": standard input) and prints the screen
 // it ended on (with `line.everyScreen`, first every screen it waited on, each screen after a
-// form feed). The result is the run's exit status; 2 when the keys cannot be read, 1 when the
-// screens cannot be written.
+// form feed). The keys are read as the run takes them, and each screen is written as soon as
+// it is made. The result is the run's exit status, or 2 when the keys cannot be read and 1 when
+// a screen cannot be written: either ends the run at once, with its message.
 int runBatch(const CommandLine& line);
 
 }  // namespace noctilumen

@@ -24,26 +24,24 @@ const std::string& labelText(const ProgramState& state, int star) {
                                                   : state.catalogue.commonName[star];
 }
 
-// Where the transform takes the star, or the place a centring has set for it.
-TransformedPosition movedPosition(const ProgramState& state, int star) {
-  if (star == roundToInteger(state.placedStar)) return state.placedPosition;
-  return transformPosition(state.viewTransform, state.catalogue.position[star]);
-}
-
 }  // namespace
 
 void redrawSky(ProgramState& state) {
   Console& console = state.console;
   console.clearScreen();
+  const int placed = roundToInteger(state.placedStar);
+  const bool labelled = namesWanted(state);
   // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
+  // The index beside it steps with it, so that no star pays for rounding the counter.
+  int star = 1;
   for (state.currentStar = 1.0f; state.currentStar <= state.starCount;
-       state.currentStar = state.currentStar + 1.0f) {  // NOLINT(cert-flp30-c)
-    const int star = roundToInteger(state.currentStar);
+       state.currentStar = state.currentStar + 1.0f, ++star) {  // NOLINT(cert-flp30-c)
     PositionVector& position = state.catalogue.position[star];
-    const TransformedPosition v = movedPosition(state, star);
+    const TransformedPosition v =
+        star == placed ? state.placedPosition : transformPosition(state.viewTransform, position);
     const float magnitude = state.catalogue.magnitude[star];
     const PlotResult plotted = plotStar(console, magnitude, v.x, v.y, v.z);
-    if (namesWanted(state) && plotted.inWindow && !(magnitude > state.magnitudeLimit)) {
+    if (labelled && plotted.inWindow && !(magnitude > state.magnitudeLimit)) {
       writeNameLabel(state, star, plotted.cell.row, plotted.cell.column);
     }
     position.x = v.x;

@@ -142,6 +142,25 @@ TEST(Batch, CtrlCInAQuestionLeavesTheBreakOnTheScreen) {
       << run.out;
 }
 
+// Nothing follows an Escape at the end of the file: it is the Escape key, which erases the
+// entry typed before it.
+TEST(Batch, AnEscapeAtTheEndOfTheFileIsTheEscapeKey) {
+  const BatchRun run = runBatch("xyz1\rsir\x1b");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\nEnter the name of a Star?\n"), std::string::npos) << run.out;
+}
+
+// A file far longer than any one read: 40,000 F5 keys, which a question ignores, so that the
+// reads divide some of them at every byte. A key divided in two would type its tail ("5~",
+// "[15~") into the entry.
+TEST(Batch, KeysDividedBetweenTheReadsOfALongFileStayWhole) {
+  std::string keys = "xyz1\r";
+  for (int i = 0; i < 40000; ++i) keys += "\x1b[15~";
+  const BatchRun run = runBatch(keys + "ve");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\nEnter the name of a Star? ve\n"), std::string::npos) << run.out;
+}
+
 // The title waits for x, the introduction for y; the sky's wait finds no key and ends the run,
 // its screen printed once, as the last.
 TEST(Batch, EveryScreenWaitedOnComesAfterAFormFeed) {

@@ -128,15 +128,24 @@ TEST(CommandLine, AWrongWordGetsOneLineAndAPointerToTheHelp) {
   }
 }
 
+// A file of a million keys for --keys: byte 0, which passes every "Press any key" and which a
+// question ignores, so that the run waits on a million screens.
+const std::string kZeros = "head -c 1000000 /dev/zero >zeros\n";
+
 TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnError) {
   const struct {
     const char* redirection;
     const char* err;
   } places[] = {{">/dev/full", "noctilumen: write error: No space left on device\n"},
                 {">&-", "noctilumen: write error: Bad file descriptor\n"}};
+  // With --keys: the last screen of a run that quits (status 0 had it been written), and every
+  // screen of a run on a million keys.
+  const char* commands[] = {
+      "\"$NOCTILUMEN\" --list", "\"$NOCTILUMEN\" --help", "\"$NOCTILUMEN\" --version",
+      "printf 'xyz14\\r' | \"$NOCTILUMEN\" --keys -", "\"$NOCTILUMEN\" --keys zeros --every"};
   for (const auto& place : places) {
-    for (const char* option : {"--list", "--help", "--version"}) {
-      const std::string script = std::string{"\"$NOCTILUMEN\" "} + option + " " + place.redirection;
+    for (const char* command : commands) {
+      const std::string script = kZeros + command + " " + place.redirection;
       const ShellRun run = runScript(script);
       EXPECT_EQ(run.status, 1) << script;
       EXPECT_EQ(run.err, place.err) << script;
@@ -159,6 +168,7 @@ TEST(CommandLine, AReaderThatStopsEarlyEndsTheListingQuietly) {
 // so the reader's having closed its own is not yet enough.
 TEST(CommandLine, APipeClosedBeforeTheAnswerEndsItWithoutAWord) {
   const std::string closedPipe =
+      kZeros +
       "{ while (printf x) 2>/dev/null; do sleep 0.01; done; \"$NOCTILUMEN\" OPTION; "
       "echo $? >status; } | exec <&-\n"
       "cat status";
@@ -167,7 +177,7 @@ TEST(CommandLine, APipeClosedBeforeTheAnswerEndsItWithoutAWord) {
     const char* status;
   } cases[] = {{"", "141\n"}, {"trap '' PIPE\n", "1\n"}};
   for (const auto& c : cases) {
-    for (const char* option : {"--list", "--help", "--version"}) {
+    for (const char* option : {"--list", "--help", "--version", "--keys zeros --every"}) {
       std::string script = c.setting + closedPipe;
       script.replace(script.find("OPTION"), 6, option);
       for (const char* shell : {"sh", "bash"}) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,7 @@ TEST(KeyDecoding, KeypadInApplicationModeTypesItsCharacters) {
 TEST(KeyDecoding, SequencesNoPcKeyMatchesAreOneUnknownKeyEach) {
   expectDecoded({
       {"a number with no key", "\x1B[99~", {unknown}},
+      {"16 and 22, which the VT220 left out", "\x1B[16~\x1B[22~", {unknown, unknown}},
       {"a final letter with no key", "\x1B[1;5y\x1BOz", {unknown, unknown}},
       {"a private report", "\x1B[?1;2c", {unknown}},
       {"an intermediate byte", "\x1B[1 q", {unknown}},
@@ -255,6 +257,54 @@ TEST(KeyDecoding, AKeyHalfSentWaitsForItsRestOrTheDelay) {
   EXPECT_FALSE(decoder.midKey());
   EXPECT_EQ(out, std::vector<DecodedInput>{extended(71)});
   decoder.feed('a', out);
+  EXPECT_FALSE(decoder.midKey());
+}
+
+// A taker of decoded keys that appends them to `keys`.
+auto pushTo(std::deque<std::string>& keys) {
+  return [&keys](std::string key) { keys.push_back(std::move(key)); };
+}
+
+// The keys of `bytes` given as two bursts, split after `split` bytes: the first open, the second
+// closed, as two reads of one file.
+std::deque<std::string> keysOfTwoBursts(std::string_view bytes, std::size_t split) {
+  KeyDecoder decoder;
+  std::deque<std::string> keys;
+  decodeBurst(decoder, bytes.substr(0, split), BurstEnd::open, pushTo(keys));
+  decodeBurst(decoder, bytes.substr(split), BurstEnd::closed, pushTo(keys));
+  return keys;
+}
+
+// Wherever a read divides the bytes, each key is whole: sequences, characters of several bytes
+// and terminal strings carry on into the next burst. Ctrl+Z is no key of a burst.
+TEST(KeyBursts, BurstsSplitAnywhereGiveTheKeysOfTheWhole) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::deque<std::string> keys;
+  } cases[] = {
+      {"Ctrl+Up between letters", "a\x1B[1;5Ab", {"a", keys::extended(141), "b"}},
+      {"a box corner and F1", "\xE2\x95\x94\x1BOP", {"\xC9", keys::extended(59)}},
+      {"a title, then a key", "\x1B]0;title\x07x", {"x"}},
+      {"Alt+x, Ctrl+Z and Enter", "\x1Bx\x1A\r", {keys::extended(45), "\r"}},
+      {"Alt+Up", "\x1B\x1B[A", {keys::extended(152)}},
+      {"an Escape at the end", "1\x1B", {"1", "\x1B"}},
+  };
+  for (const auto& test : cases) {
+    for (std::size_t split = 0; split <= test.bytes.size(); ++split) {
+      EXPECT_EQ(keysOfTwoBursts(test.bytes, split), test.keys) << test.name << ", split " << split;
+    }
+  }
+}
+
+TEST(KeyBursts, OnlyAClosedBurstEndsAKeyBegunAtItsLastByte) {
+  KeyDecoder decoder;
+  std::deque<std::string> keys;
+  decodeBurst(decoder, "\x1B", BurstEnd::open, pushTo(keys));
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(decoder.midKey());
+  decodeBurst(decoder, "", BurstEnd::closed, pushTo(keys));
+  EXPECT_EQ(keys, std::deque<std::string>{"\x1B"});
   EXPECT_FALSE(decoder.midKey());
 }
 

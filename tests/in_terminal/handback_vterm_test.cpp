@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"terminatedWithoutAlternateScreen", false, true, milliseconds(0), "", SIGTERM, "",
                 killedBy(SIGTERM)},
         // A link that delays everything the terminal sends by 0.4 s, and a terminal that never
-        // answers: the end is the same, and as quick.
+        // answers: the end is the same, and waits for no answer, since it asks nothing.
         EndCase{"quitOnASlowLink", true, true, milliseconds(400), "14\r", 0, kFinished, exited(0)},
         EndCase{"quitOnADeafTerminal", true, false, milliseconds(0), "14\r", 0, kFinished,
                 exited(0)}),

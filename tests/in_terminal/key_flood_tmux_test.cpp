@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/last_screen.h"
-#include "support/model_comparison.h"
+#include "support/screen_comparison.h"
 #include "support/screen_expectations.h"
 #include "support/tmux_session.h"
 

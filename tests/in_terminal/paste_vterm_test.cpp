@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "bench/terminal_session.h"
-#include "tests/support/last_screen.h"
+#include "support/last_screen.h"
+#include "support/terminal_session.h"
 
 namespace noctilumen {
 namespace {
@@ -16,7 +16,7 @@ TEST(Paste, TenThousandCommandsEndOnTheModelsScreen) {
   const std::string start = "  ";  // past the title and the introduction
   std::string commands;
   for (int command = 0; command < 10000; ++command) commands += " 8\r1\r";  // one degree left
-  bench::TerminalSession session{NOCTILUMEN_BINARY, "xterm-256color"};
+  terminal::TerminalSession session{NOCTILUMEN_BINARY, "xterm-256color"};
   session.paste(start);
   ASSERT_EQ(session.awaitScreen(testing::lastScreenAfter(start), std::chrono::seconds(10)), "");
   session.paste(commands);

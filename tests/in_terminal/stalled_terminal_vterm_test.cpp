@@ -1,7 +1,7 @@
 // A terminal that stops reading what the program writes (a frozen link, a stopped multiplexer),
 // left blocking or non-blocking by whoever ran before: the program waits for it to read on and
-// loses nothing, yet an ending signal ends the run within a second whatever the terminal does,
-// and the terminal is handed back once it reads again.
+// loses nothing, yet an ending signal or a crash ends the run within a second whatever the
+// terminal does, and the terminal is handed back once it reads again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -80,6 +80,21 @@ TEST_P(StalledTerminal, SigtermEndsTheRunWithinASecondAndTheTerminalComesBack) {
     return !terminal.onAlternateScreen() && terminal.cursorVisible();
   })) << terminal.dump();
   EXPECT_EQ(terminal.row(1), "$ noctilumen") << terminal.dump();
+}
+
+// A crash (here SIGTRAP from outside, which no sanitizer answers) cannot wait either: its
+// restore is written without waiting, and the process dies of it at once.
+TEST_P(StalledTerminal, ACrashEndsTheRunAtOnceAndTheTerminalComesBack) {
+  EmulatedTerminal terminal({.nonBlocking = GetParam().nonBlocking});
+  terminal.start({kProgram});
+  ASSERT_TRUE(terminal.waitFor([&] { return showsTitle(terminal); })) << terminal.dump();
+  fillTheTerminalWithRepaints(terminal);
+  terminal.signal(SIGTRAP);
+  EXPECT_EQ(describe(terminal.waitForEnding(std::chrono::seconds(1))), describe(killedBy(SIGTRAP)));
+  terminal.resumeReading();
+  EXPECT_TRUE(terminal.waitFor([&] {
+    return !terminal.onAlternateScreen() && terminal.cursorVisible();
+  })) << terminal.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, StalledTerminal,

@@ -10,11 +10,14 @@
 #include "support/emulated_terminal.h"
 #include "support/last_screen.h"
 #include "support/model_screen.h"
+#include "support/program_on_path.h"
 
 namespace noctilumen::terminal {
 namespace {
 
-const std::string kProgram = NOCTILUMEN_BINARY;
+// Typed at the shell by its name; the shell finds it through PATH.
+const std::string kProgram = on_path::programName();
+const std::string kSearchPath = "PATH=" + on_path::searchPath();
 
 bool showsTitle(const EmulatedTerminal& terminal) {
   return terminal.row(25).starts_with("Press any key to continue");
@@ -27,7 +30,7 @@ int countOf(const std::vector<std::string>& rows, const std::string& text) {
 }
 
 TEST(Suspension, InAJobControlShellTheShellsLinesStayAndTheWordsComeOnceBelowThem) {
-  EmulatedTerminal terminal({.environment = {"PS1=$ ", "HISTFILE=/dev/null"}});
+  EmulatedTerminal terminal({.environment = {"PS1=$ ", "HISTFILE=/dev/null", kSearchPath}});
   terminal.start({"/bin/bash", "--norc", "--noprofile", "-i"});
   ASSERT_TRUE(terminal.waitFor([&] { return terminal.row(1) == "$"; })) << terminal.dump();
   terminal.type("echo before\r");
@@ -81,7 +84,7 @@ TEST(Suspension, InAJobControlShellTheShellsLinesStayAndTheWordsComeOnceBelowThe
 // read the next keys itself) nor hands the terminal over (the next screen would then be drawn
 // over the shell's lines). The next key goes on as if Ctrl+Z had not come.
 TEST(Suspension, WithStopsIgnoredAtTheStartCtrlZNeitherStopsNorTouchesTheScreen) {
-  EmulatedTerminal terminal({.environment = {"PS1=$ ", "HISTFILE=/dev/null"}});
+  EmulatedTerminal terminal({.environment = {"PS1=$ ", "HISTFILE=/dev/null", kSearchPath}});
   terminal.start({"/bin/bash", "--norc", "--noprofile", "-i"});
   ASSERT_TRUE(terminal.waitFor([&] { return terminal.row(1) == "$"; })) << terminal.dump();
   terminal.type("trap '' TSTP; " + kProgram + "\r");

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{"halfTypedQuestionTmux", "tmux-256color", false, "xxx3\rori"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
+// Waiting for a key, the program sleeps in its wait: a program that spun would be running, or
+// at least never asleep there.
+bool sleepsInItsWait(pid_t pid) { return blockedInItsWait(pid) && processState(pid) == 'S'; }
+
 // Sizes the kernel can report and no window has: the program neither crashes nor spins, its
 // memory stays bounded, and it goes on once the window is sane again.
 TEST(WindowSize, AbsurdSizesAreSurvivedWithBoundedMemory) {
@@ -90,6 +94,7 @@ TEST(WindowSize, AbsurdSizesAreSurvivedWithBoundedMemory) {
     terminal.setWindowSize(rows, columns);
     terminal.start({kProgram});
     ASSERT_TRUE(terminal.waitFor([&] { return showsTitle(terminal); })) << terminal.dump();
+    EXPECT_TRUE(terminal.waitFor([&] { return sleepsInItsWait(terminal.pid()); }));
     terminal.setWindowSize(25, 80);
     terminal.type("xxx");
     expectModel(terminal, "xxx");
@@ -97,6 +102,7 @@ TEST(WindowSize, AbsurdSizesAreSurvivedWithBoundedMemory) {
     terminal.type("1");  // answered after the resize has been seen
     ASSERT_TRUE(terminal.waitFor([&] { return terminal.row(19).ends_with("? 1"); }))
         << terminal.dump();
+    EXPECT_TRUE(terminal.waitFor([&] { return sleepsInItsWait(terminal.pid()); }));
     EXPECT_LT(peakKilobytes(terminal.pid()), kMostKilobytes);
     terminal.setWindowSize(25, 80);
     terminal.type("\b14\r");

@@ -79,9 +79,12 @@ float elevation(float x, float y, float z) {
 
 }  // namespace
 
-// Sine, cosine and arctangent correctly rounded to single precision, as the program takes them:
-// computed in double precision and rounded once. Positions that pass through thousands of turns
-// keep the same last bits only if both sides take the same values.
+// Sine, cosine and arctangent computed in double precision and rounded once to single precision.
+// That is the correctly rounded float except where the double lies so near a halfway point that
+// rounding it lands on the other side: at two arguments, sine at 0x1.33333p+13 and arctangent at
+// 0x1.1ad646p-4, where the program takes the correctly rounded value from a table and this model
+// does not (a run that reached one would differ in its last bit). Positions that pass through
+// thousands of turns keep the same last bits only if both sides take the same values.
 float modelSine(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
 float modelCosine(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
 float modelArctangent(float value) {

@@ -137,6 +137,8 @@ EmulatedTerminal::EmulatedTerminal(TerminalOptions options)
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_enable_altscreen(screen_, options_.alternateScreen ? 1 : 0);
   vterm_screen_reset(screen_, 1);
+  // Writes never block: a long paste goes in while what the program writes meanwhile is read.
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 // Every process of the child's session goes, jobs a shell started included: a test leaves no
@@ -172,7 +174,7 @@ int EmulatedTerminal::setTermProp(VTermProp property, VTermValue* value, void* s
   return 1;
 }
 
-void EmulatedTerminal::showBefore(const std::string& bytes) {
+void EmulatedTerminal::feed(std::string_view bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
@@ -180,9 +182,21 @@ void EmulatedTerminal::start(const std::vector<std::string>& argv) {
   const int slave = open(slaveName_.c_str(), O_RDWR | O_NOCTTY);
   tcgetattr(slave, &modesBefore_);
   close(slave);
+  // The child's end of the pipe closes at its exec: from then on the slave is open, and the
+  // master no longer reads as hung up before the program has written anything.
+  int started[2];
+  if (pipe2(started, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   child_ = fork();
   if (child_ < 0) throw std::runtime_error("fork failed");
-  if (child_ == 0) runChild(slaveName_, options_, argv);
+  if (child_ == 0) {
+    close(started[0]);
+    runChild(slaveName_, options_, argv);
+  }
+  close(started[1]);
+  char byte = 0;
+  while (read(started[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(started[0]);
 }
 
 void EmulatedTerminal::send(const std::string& bytes) {
@@ -190,22 +204,31 @@ void EmulatedTerminal::send(const std::string& bytes) {
   sendDue();
 }
 
+// What the pseudo-terminal takes now; the rest of a write it cannot take waits for the next
+// pump.
 void EmulatedTerminal::sendDue() {
   const auto now = std::chrono::steady_clock::now();
   while (!pending_.empty() && pending_.front().due <= now) {
-    const std::string& bytes = pending_.front().bytes;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t written = write(master_, bytes.data() + done, bytes.size() - done);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
+    std::string& bytes = pending_.front().bytes;
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) return;
+    if (written > 0 && static_cast<std::size_t>(written) < bytes.size()) {
+      bytes.erase(0, static_cast<std::size_t>(written));
+      return;
     }
-    pending_.pop_front();
+    pending_.pop_front();  // all written, or the other side is gone
   }
 }
 
-void EmulatedTerminal::type(const std::string& bytes) { send(bytes); }
+// Returns once every due byte is in the pseudo-terminal, as a blocking write would, reading
+// what the program writes meanwhile so that neither side waits for the other.
+void EmulatedTerminal::type(const std::string& bytes) {
+  send(bytes);
+  while (!pending_.empty() && pending_.front().due <= std::chrono::steady_clock::now()) {
+    pump(kPollSlice);
+  }
+}
 
 void EmulatedTerminal::resize(int rows, int columns) {
   vterm_set_size(vterm_, rows, columns);
@@ -223,20 +246,32 @@ void EmulatedTerminal::signal(int signal) {
   if (child_ > 0 && !ending_) kill(child_, signal);
 }
 
-void EmulatedTerminal::pump(std::chrono::milliseconds wait) {
+std::string EmulatedTerminal::readFor(std::chrono::milliseconds wait) {
   sendDue();
-  pollfd input{master_, POLLIN, 0};
-  if (poll(&input, reading_ ? 1 : 0, static_cast<int>(wait.count())) > 0 &&
+  std::string bytes;
+  // With bytes due that the pseudo-terminal could not take, it is also watched for room; while
+  // the terminal does not read, only for that.
+  const bool due = !pending_.empty() && pending_.front().due <= std::chrono::steady_clock::now();
+  const auto events = static_cast<short>((reading_ ? POLLIN : 0) | (due ? POLLOUT : 0));
+  pollfd input{master_, events, 0};
+  if (poll(&input, events != 0 ? 1 : 0, static_cast<int>(wait.count())) > 0 &&
       (input.revents & POLLIN)) {
     char buffer[65536];
     const ssize_t count = read(master_, buffer, sizeof buffer);
-    if (count > 0) vterm_input_write(vterm_, buffer, static_cast<std::size_t>(count));
+    if (count > 0) bytes.assign(buffer, static_cast<std::size_t>(count));
   }
-  if (child_ > 0 && !ending_) {
-    int status = 0;
-    if (waitpid(child_, &status, WNOHANG) == child_) {
-      ending_ = WIFSIGNALED(status) ? killedBy(WTERMSIG(status)) : exited(WEXITSTATUS(status));
-    }
+  feed(bytes);
+  written_ += bytes.size();
+  if (kept_ != nullptr) kept_->append(bytes);
+  noteEnding();
+  return bytes;
+}
+
+void EmulatedTerminal::noteEnding() {
+  if (child_ <= 0 || ending_) return;
+  int status = 0;
+  if (waitpid(child_, &status, WNOHANG) == child_) {
+    ending_ = WIFSIGNALED(status) ? killedBy(WTERMSIG(status)) : exited(WEXITSTATUS(status));
   }
 }
 
@@ -276,6 +311,38 @@ int EmulatedTerminal::foregroundAt(int row, int column) const {
   vterm_screen_get_cell(screen_, {row - 1, column - 1}, &cell);
   if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) return -1;
   return cell.fg.indexed.idx;
+}
+
+namespace {
+
+int colourIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return -1;
+  }
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+}
+
+}  // namespace
+
+e2e::StyledScreen EmulatedTerminal::screen() const {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(vterm_, &rows, &columns);
+  std::vector<std::vector<e2e::StyledCell>> cells(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, {r, c}, &cell);
+      cells[static_cast<std::size_t>(r)].push_back({.glyph = glyphAt(r + 1, c + 1),
+                                                    .foreground = colourIndex(cell.fg, true),
+                                                    .background = colourIndex(cell.bg, false),
+                                                    .bold = cell.attrs.bold != 0,
+                                                    .blink = cell.attrs.blink != 0,
+                                                    .reverse = cell.attrs.reverse != 0,
+                                                    .underline = cell.attrs.underline != 0});
+    }
+  }
+  return e2e::StyledScreen{std::move(cells)};
 }
 
 std::string EmulatedTerminal::row(int row) const {

@@ -1,6 +1,7 @@
 // A terminal emulator of the test's own: libvterm on the master side of a pseudo-terminal, the
 // program (or a shell) on the other. A test types, resizes, signals and reads what the terminal
-// shows, without tmux, and may make the link slow or the terminal deaf to questions.
+// shows, without tmux, and may make the link slow or the terminal deaf to questions. With no
+// program started it shows the bytes it is fed, as the painter's tests replay them.
 //
 // What libvterm models, and so what these tests can see: the screen's cells with their colours,
 // the cursor and whether it is shown, the alternate screen (which can be switched off, as a
@@ -19,7 +20,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/styled_screen.h"
 
 namespace noctilumen::terminal {
 
@@ -63,8 +67,10 @@ class EmulatedTerminal {
   EmulatedTerminal(const EmulatedTerminal&) = delete;
   EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
+  // Shows bytes as if the program had written them.
+  void feed(std::string_view bytes);
   // Shows text as if a shell had written it before the program started.
-  void showBefore(const std::string& bytes);
+  void showBefore(const std::string& bytes) { feed(bytes); }
   // Starts `argv` on the terminal; the program's modes are recorded first.
   void start(const std::vector<std::string>& argv);
   void type(const std::string& bytes);
@@ -85,6 +91,8 @@ class EmulatedTerminal {
   bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds deadline = kDeadline);
   bool waitForText(const std::string& text);
   std::optional<Ending> waitForEnding(std::chrono::milliseconds deadline = kDeadline);
+  // What the program writes within `wait`, shown and returned; empty when it wrote nothing.
+  std::string readFor(std::chrono::milliseconds wait);
 
   // Row 1 to rows, as UTF-8, trailing blanks cut.
   std::string row(int row) const;
@@ -93,12 +101,20 @@ class EmulatedTerminal {
   // The cell's character and its foreground as a colour index (-1 for the default).
   std::string glyphAt(int row, int column) const;
   int foregroundAt(int row, int column) const;
+  // Every cell with its colours and attributes, in the emulator's size.
+  e2e::StyledScreen screen() const;
   int cursorRow() const;     // from 1
   int cursorColumn() const;  // from 1
   bool cursorVisible() const { return cursorVisible_; }
   bool onAlternateScreen() const { return alternate_; }
   // The bytes the terminal has answered with so far (never the typed keys).
   std::size_t answeredBytes() const { return answered_; }
+  // The bytes the program has written so far.
+  std::size_t writtenBytes() const { return written_; }
+  // From now on, every byte the program writes is also appended to `sink` (none: nullptr).
+  void keepWrittenIn(std::string* sink) { kept_ = sink; }
+  // The terminal's side of the pseudo-terminal, for what a test asks of it directly.
+  int master() const { return master_; }
   // The terminal modes before the program started and now.
   const termios& modesBefore() const { return modesBefore_; }
   termios modesNow() const;
@@ -106,7 +122,8 @@ class EmulatedTerminal {
  private:
   static void output(const char* bytes, std::size_t length, void* self);
   static int setTermProp(VTermProp property, VTermValue* value, void* self);
-  void pump(std::chrono::milliseconds wait);
+  void pump(std::chrono::milliseconds wait) { readFor(wait); }
+  void noteEnding();
   void sendDue();
   void send(const std::string& bytes);
 
@@ -121,6 +138,8 @@ class EmulatedTerminal {
   bool cursorVisible_ = true;
   bool reading_ = true;
   std::size_t answered_ = 0;
+  std::size_t written_ = 0;
+  std::string* kept_ = nullptr;
   termios modesBefore_{};
   struct Pending {
     std::chrono::steady_clock::time_point due;

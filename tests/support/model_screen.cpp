@@ -1,34 +1,35 @@
-// The model's screen from the headless face, compared cell for cell with the emulator's.
+// The emulated terminal's cells through the one screen comparison, then its cursor.
 #include "support/model_screen.h"
 
-#include <array>
-
-#include "console/cp437.h"
+#include "support/screen_comparison.h"
 
 namespace noctilumen::terminal {
 namespace {
 
-// The terminal colour a PC colour is drawn in (PC brown is the terminal's yellow).
-constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
+std::string where(int row, int column) {
+  return "(" + std::to_string(row) + "," + std::to_string(column) + ")";
+}
+
+std::string cursorDifference(const TextScreen& model, const EmulatedTerminal& terminal,
+                             bool hidesCursor) {
+  if (hidesCursor && terminal.cursorVisible() != model.cursorVisible()) {
+    return model.cursorVisible() ? "the cursor is hidden\n" : "the cursor is shown\n";
+  }
+  if (!model.cursorVisible()) return {};
+  if (terminal.cursorRow() == model.cursorRow() &&
+      terminal.cursorColumn() == model.cursorColumn()) {
+    return {};
+  }
+  return "the cursor at " + where(terminal.cursorRow(), terminal.cursorColumn()) + " instead of " +
+         where(model.cursorRow(), model.cursorColumn()) + "\n";
+}
 
 }  // namespace
 
-std::string differences(const TextScreen& model, const EmulatedTerminal& terminal) {
-  std::string found;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = model.cell(row, column);
-      const std::string glyph = cp437TextToUtf8(std::string(1, static_cast<char>(cell.code)));
-      const bool sameColour = cell.code == kBlank || (terminal.foregroundAt(row, column) & 7) ==
-                                                         kTerminalColour[cell.colour & 7];
-      if (terminal.glyphAt(row, column) != glyph || !sameColour) {
-        found += "(" + std::to_string(row) + "," + std::to_string(column) + ") '" +
-                 terminal.glyphAt(row, column) + "' for '" + glyph + "'\n";
-        if (found.size() > 1000) return found;
-      }
-    }
-  }
-  return found;
+std::string differences(const TextScreen& model, const EmulatedTerminal& terminal,
+                        TerminalAbilities abilities) {
+  return e2e::differences(model, terminal.screen(), 1, kScreenRows, abilities.colours) +
+         cursorDifference(model, terminal, abilities.hidesCursor);
 }
 
 }  // namespace noctilumen::terminal

@@ -49,30 +49,65 @@ std::vector<int> parameters(std::string_view text) {
   }
 }
 
+// An SGR colour of the 8, the 8 bright or the 256, from `offset` (30 for foregrounds, 40 for
+// backgrounds); false when the value is no colour of that kind.
+bool applyColour(const std::vector<int>& values, std::size_t& i, int offset, int& colour) {
+  const int value = values[i];
+  if (value >= offset && value <= offset + 7) {
+    colour = value - offset;
+  } else if (value >= offset + 60 && value <= offset + 67) {
+    colour = value - offset - 60 + 8;
+  } else if (value == offset + 9) {
+    colour = -1;
+  } else if (value == offset + 8 && i + 2 < values.size() && values[i + 1] == 5) {
+    colour = values[i + 2];
+    i += 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void applyAttribute(int value, StyledCell& style) {
+  switch (value) {
+    case 0:
+      style = StyledCell{};
+      break;
+    case 1:
+      style.bold = true;
+      break;
+    case 4:
+      style.underline = true;
+      break;
+    case 5:
+      style.blink = true;
+      break;
+    case 7:
+      style.reverse = true;
+      break;
+    case 22:
+      style.bold = false;
+      break;
+    case 24:
+      style.underline = false;
+      break;
+    case 25:
+      style.blink = false;
+      break;
+    case 27:
+      style.reverse = false;
+      break;
+    default:
+      break;
+  }
+}
+
 void applySgr(std::string_view text, StyledCell& style) {
   const std::vector<int> values = parameters(text);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const int value = values[i];
-    if (value == 0) {
-      style = StyledCell{};
-    } else if (value == 1) {
-      style.bold = true;
-    } else if (value == 5) {
-      style.blink = true;
-    } else if (value == 22) {
-      style.bold = false;
-    } else if (value == 25) {
-      style.blink = false;
-    } else if (value >= 30 && value <= 37) {
-      style.foreground = value - 30;
-    } else if (value >= 90 && value <= 97) {
-      style.foreground = value - 90 + 8;
-    } else if (value == 39) {
-      style.foreground = -1;
-    } else if ((value == 38 || value == 48) && i + 2 < values.size() && values[i + 1] == 5) {
-      if (value == 38) style.foreground = values[i + 2];
-      i += 2;
-    }
+    if (applyColour(values, i, 30, style.foreground)) continue;
+    if (applyColour(values, i, 40, style.background)) continue;
+    applyAttribute(values[i], style);
   }
 }
 
@@ -85,7 +120,7 @@ std::size_t utf8Length(unsigned char lead) {
 
 }  // namespace
 
-StyledScreen::StyledScreen(std::string_view capture) {
+StyledScreen::StyledScreen(std::string_view capture) : captured_(true) {
   StyledCell style;
   bool shiftedOut = false;
   rows_.emplace_back();
@@ -119,9 +154,10 @@ StyledScreen::StyledScreen(std::string_view capture) {
 }
 
 StyledCell StyledScreen::at(int row, int column) const {
-  if (row < 1 || row > rows()) return {};
+  StyledCell beyond{.background = captured_ ? kUnseenBackground : -1};
+  if (row < 1 || row > rows()) return beyond;
   const auto& cells = rows_[static_cast<std::size_t>(row - 1)];
-  if (column < 1 || column > static_cast<int>(cells.size())) return {};
+  if (column < 1 || column > static_cast<int>(cells.size())) return beyond;
   return cells[static_cast<std::size_t>(column - 1)];
 }
 

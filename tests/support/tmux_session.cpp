@@ -126,7 +126,8 @@ TmuxSession::TmuxSession(const SessionOptions& options) {
   const std::string command =
       options.interactiveShell
           ? "env PS1='$ ' HISTFILE=/dev/null LC_ALL=" + shellQuoted(options.locale) +
-                " TERM=" + shellQuoted(options.terminalType) + " bash --norc --noprofile -i"
+                " TERM=" + shellQuoted(options.terminalType) +
+                " PATH=" + shellQuoted(on_path::searchPath()) + " bash --norc --noprofile -i"
           : shell + " " + shellQuoted(path("wrapper"));
   tmux({"new-session", "-d", "-x", std::to_string(options.width), "-y",
         std::to_string(options.height), command});

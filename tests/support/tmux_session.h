@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_on_path.h"
 #include "support/styled_screen.h"
 
 namespace noctilumen::e2e {
@@ -36,7 +37,8 @@ struct SessionOptions {
   std::string shellTextBefore{};
 };
 
-inline const std::string kProgramCommand = NOCTILUMEN_BINARY;
+// The program's name: the interactive shell finds it through PATH.
+inline const std::string kProgramCommand = on_path::programName();
 
 // How the program ended, as its parent saw it: an exit with a status, or death by a signal.
 struct Ending {

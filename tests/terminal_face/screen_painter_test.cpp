@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/emulated_terminal.h"
 #include "console/terminal/paint_strings.h"
+#include "support/model_screen.h"
 #include "terminal_face/terminal_type.h"
 
 namespace noctilumen {
@@ -133,8 +133,8 @@ TEST_F(ScreenPainterTest, WithoutColoursOnlyBrightnessAndBlinkingAreDrawn) {
 TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   TextScreen full;
   full.writeText(std::string(kScreenColumns, 'x') + "y");
-  // 79 x (one, then repeated 78 times more), the last column's x, then y.
-  const std::string xs = "\x1B[37mx\x1B[78bx";
+  // 78 x (one, then repeated 77 times more), the last two columns' x written, then y.
+  const std::string xs = "\x1B[37mx\x1B[77bxx";
   PaintStrings wrapsAtOnce = xtermStrings(true);
   wrapsAtOnce.pendingWrap = false;
   ScreenPainter atOnce{wrapsAtOnce, unicodeGlyphs()};
@@ -150,10 +150,10 @@ TEST_F(ScreenPainterTest, TheLastColumnWrapsAsTheTerminalSays) {
   TextScreen shown;
   shown.moveCursor(kScreenRows, 1);
   shown.writeText(std::string(kScreenColumns - 1, 'x'));
-  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal::EmulatedTerminal terminal;
   terminal.feed(atOnce.repaint(shownOf(TextScreen{})));
   terminal.feed(atOnce.paint(shownOf(lastRow)));
-  EXPECT_EQ(terminal.differenceFrom(shown), "");
+  EXPECT_EQ(terminal::differences(shown, terminal), "");
 }
 
 // A screen of random cells: mostly blank, some text in any colour, bright or blinking.
@@ -241,17 +241,17 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 // erased them (a painter that forgets what it erased would leave them out).
 TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
   std::mt19937 random{20261220};
-  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal::EmulatedTerminal terminal;
   TextScreen screen = randomScreen(random);
   std::vector<TextScreen> earlier{screen};
   terminal.feed(painter.repaint(shownOf(screen)));
-  ASSERT_EQ(terminal.differenceFrom(screen), "");
+  ASSERT_EQ(terminal::differences(screen, terminal), "");
   std::string written;
   for (int step = 0; step < 400; ++step) {
     const TextScreen next = randomChange(random, screen, earlier);
     const std::string bytes = painter.paint(shownOf(next));
     terminal.feed(bytes);
-    ASSERT_EQ(terminal.differenceFrom(next), "") << "at step " << step;
+    ASSERT_EQ(terminal::differences(next, terminal), "") << "at step " << step;
     written += bytes;
     screen = next;
     if (step % 7 == 0) earlier.push_back(screen);
@@ -269,14 +269,14 @@ TEST_F(ScreenPainterTest, RandomChangesEndOnTheScreenAskedFor) {
 TEST_F(ScreenPainterTest, ARepaintAfterForgettingDrawsEveryCell) {
   std::mt19937 random{7};
   const TextScreen screen = randomScreen(random);
-  bench::EmulatedTerminal terminal{kScreenRows, kScreenColumns};
+  terminal::EmulatedTerminal terminal;
   terminal.feed(painter.paint(shownOf(screen)));
   // Someone else writes over the terminal and leaves the cursor and the pen anywhere; the
   // painter is told it no longer knows it.
   terminal.feed("\x1B[13;40H\x1B[7;31;43mgarbage\x1B[?25h");
   painter.forget();
   terminal.feed(painter.paint(shownOf(screen)));
-  EXPECT_EQ(terminal.differenceFrom(screen), "");
+  EXPECT_EQ(terminal::differences(screen, terminal), "");
 }
 
 }  // namespace

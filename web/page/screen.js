@@ -339,7 +339,11 @@ var Module = (function () {
     input.value = "";
   }
 
-  screen.addEventListener("paste", onPaste);
+  // Firefox hands a paste into the focused screen to the body, so it is taken from the document
+  // while the screen has the focus (the hidden input takes its own, as typed text).
+  document.addEventListener("paste", (event) => {
+    if (document.activeElement === screen) onPaste(event);
+  });
   for (const target of [screen, input]) {
     target.addEventListener("keydown", onKeyDown);
     target.addEventListener("focus", () => screen.classList.add("focused"));

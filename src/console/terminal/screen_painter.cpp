@@ -271,8 +271,9 @@ struct ScreenPainter::Writer {
   // How many cells from `column` one glyph written and then repeated is to fill: 1 where that
   // is not shorter. Only a printable ASCII glyph is repeated: a multiplexer that claims rep may
   // repeat nothing else (tmux repeats no UTF-8 glyph), nor is the alternate character set's
-  // glyph sure to be repeated as drawn. The repeat never reaches the last column, where a wrap
-  // would wait.
+  // glyph sure to be repeated as drawn. The repeat ends before the last two columns: at the
+  // last a wrap would wait, and an emulator (libvterm) that ends a repeat on the column before it
+  // takes its next glyph for a wrap.
   int repeatedRun(const Row& wanted, int row, int column, int limit) const {
     const Cell& first = wanted[column];
     const Glyph& glyph = glyphs[first.code];
@@ -280,7 +281,7 @@ struct ScreenPainter::Writer {
         glyph.bytes[0] > '~') {
       return 1;
     }
-    const int end = std::min(limit, kScreenColumns - 1);
+    const int end = std::min(limit, kScreenColumns - 2);
     int run = 1;
     while (column + run < end && sameLook(wanted[column + run], first)) ++run;
     while (run > 1 && looksAlike(rows[row][column + run - 1], wanted[column + run - 1])) --run;

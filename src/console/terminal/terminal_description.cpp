@@ -55,8 +55,7 @@ std::optional<TerminalDescription> readTerminalDescription(const std::string& ty
                                                            std::string& whyNot) {
   int status = 0;
   if (setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) {
-    // Kept by the library even of a type it refuses (a hard-copy terminal).
-    if (cur_term != nullptr) del_curterm(cur_term);
+    if (cur_term != nullptr) del_curterm(cur_term);  // kept even of a type refused (hard copy)
     if (status == -1) {
       whyNot = "no terminal descriptions were found (is ncurses-base installed?)";
     } else if (status == 1) {

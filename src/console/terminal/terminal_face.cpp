@@ -44,6 +44,7 @@ constexpr int kLeastRows = kScreenRows - 1;
 // No description has a longer name: it would not fit a file's name. The library's answer to one
 // would blame a missing database.
 constexpr std::size_t kLongestTerminalType = 255;
+
 std::string terminalType() {
   const char* type = std::getenv("TERM");
   return type == nullptr ? std::string{} : std::string{type};

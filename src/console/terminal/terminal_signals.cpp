@@ -1,6 +1,7 @@
 // Signal notes for the terminal face, the terminal restore on a crash, and the ending.
 #include "console/terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,13 +86,27 @@ std::size_t crashIndex(int signal) {
                                   kCrashSignals.begin());
 }
 
+// Without waiting on a terminal that does not read (every call here is async-signal-safe):
+// where the restore does not fit, what the terminal has not read of the program's screen is
+// dropped to make room for it.
+void writeCrashBytes() {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  const auto whole = static_cast<ssize_t>(crashByteCount);
+  if (write(STDOUT_FILENO, crashBytes, crashByteCount) != whole) {
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    const ssize_t ignored = write(STDOUT_FILENO, crashBytes, crashByteCount);
+    (void)ignored;
+  }
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
 // Runs with the default action already back (SA_RESETHAND). A handler found at the start (a
 // sanitizer's) is given the crash next, to report it; otherwise the signal raised again is
 // delivered when this returns.
 void restoreTerminalAndCrash(int signal, siginfo_t* info, void* context) {
   if (crashRestoreSet) {
-    ssize_t ignored = write(STDOUT_FILENO, crashBytes, crashByteCount);
-    (void)ignored;
+    writeCrashBytes();
     tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
   }
   const struct sigaction& previous = previousCrash[crashIndex(signal)];
