@@ -35,15 +35,25 @@ struct ExpectedTyping {
   bool breaks = false;
 };
 
+void typeCharacter(ExpectedTyping& typing, std::string& line, unsigned char code) {
+  if (line.size() >= kLineLimit) {
+    ++typing.beeps;
+  } else {
+    line.push_back(static_cast<char>(code));
+  }
+}
+
 ExpectedTyping expectedTyping(std::string_view script) {
   ExpectedTyping typing;
   std::string line;
   for (std::size_t i = 0; i < script.size(); ++i) {
     const auto code = static_cast<unsigned char>(script[i]);
     if (code == 0 && i + 1 < script.size()) {
-      // An extended key, which does not edit the line; the one for a character the line cannot
-      // hold is refused with a beep.
-      if (static_cast<unsigned char>(script[++i]) == keys::kForeignCharacter) ++typing.beeps;
+      // An extended key, which does not edit the line but for a control code's glyph typed,
+      // stored as that code; the one for a character the line cannot hold is refused with a beep.
+      const std::string_view key = script.substr(i++, 2);
+      if (const auto glyph = keys::typedGlyphCode(key)) typeCharacter(typing, line, *glyph);
+      if (key == keys::extended(keys::kForeignCharacter)) ++typing.beeps;
     } else if (code == keys::kEnter) {
       typing.lines.push_back(line);
       line.clear();
@@ -54,10 +64,8 @@ ExpectedTyping expectedTyping(std::string_view script) {
       if (!line.empty()) line.pop_back();
     } else if (code == keys::kEscape) {
       line.clear();
-    } else if (line.size() >= kLineLimit) {
-      ++typing.beeps;
     } else {  // every other key is a character, a Tab and the other control characters too
-      line.push_back(static_cast<char>(code));
+      typeCharacter(typing, line, code);
     }
   }
   return typing;

@@ -3,6 +3,7 @@
 #include "console/console.h"
 
 #include <cassert>
+#include <optional>
 
 #include "console/keys.h"
 #include "console/line_parsing.h"
@@ -63,11 +64,26 @@ void Console::releaseConsole(std::string_view lastWords) {
   face_.close(lastWords);
 }
 
+namespace {
+
+// The code a key types into a line: a character key's own, or the code whose glyph was typed.
+std::optional<std::uint8_t> typedCode(const std::string& key) {
+  if (key.size() == 1) return static_cast<std::uint8_t>(key[0]);
+  return keys::typedGlyphCode(key);
+}
+
+// Only the character key itself is the control: its glyph typed is a character like any other.
+bool isControlKey(const std::string& key, char control) {
+  return key.size() == 1 && key[0] == control;
+}
+
+}  // namespace
+
 // The prompt and "? " without the line-fit test, then keys until Enter. Every character key is
 // stored and shown in one cell with its code page 437 glyph, the control characters included:
 // a Tab is the character 9, shown as its glyph, which the number and item rules then read as a
-// blank. So the typed characters stand in consecutive cells, and Backspace only has to step
-// back one cell at a time.
+// blank; a glyph typed (the heart) is stored as its code (3). So the typed characters stand in
+// consecutive cells, and Backspace only has to step back one cell at a time.
 std::string Console::readEditedLine(std::string_view prompt) {
   for (char c : prompt) screen_.putCharacter(static_cast<std::uint8_t>(c));
   screen_.putCharacter('?');
@@ -80,24 +96,24 @@ std::string Console::readEditedLine(std::string_view prompt) {
       face_.beep();  // a character the line cannot hold
       continue;
     }
-    if (key.size() != 1) continue;  // extended keys do not edit the line
-    const auto code = static_cast<std::uint8_t>(key[0]);
-    if (code == keys::kEnter) break;
-    if (code == keys::kBreak) {
+    const std::optional<std::uint8_t> code = typedCode(key);
+    if (!code) continue;  // other extended keys do not edit the line
+    if (isControlKey(key, keys::kEnter)) break;
+    if (isControlKey(key, keys::kBreak)) {
       screen_.setCursorVisible(false);
       screen_.lineBreak();
       screen_.writeText(kBreakText);
       throw BreakRequested{};
     }
-    if (code == keys::kBackspace) {
+    if (isControlKey(key, keys::kBackspace)) {
       if (!line.empty()) eraseLastCharacter(line);
-    } else if (code == keys::kEscape) {
+    } else if (isControlKey(key, keys::kEscape)) {
       while (!line.empty()) eraseLastCharacter(line);
     } else if (line.size() >= kLineLimit) {
       face_.beep();
     } else {
-      screen_.putCharacter(code);
-      line.push_back(static_cast<char>(code));
+      screen_.putCharacter(*code);
+      line.push_back(static_cast<char>(*code));
     }
   }
   screen_.setCursorVisible(false);

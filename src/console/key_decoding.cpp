@@ -33,6 +33,12 @@ DecodedInput extendedKey(std::uint8_t scanCode) { return keyInput(keys::extended
 DecodedInput unknownKey() { return extendedKey(keys::kUnknown); }
 DecodedInput foreignKey() { return extendedKey(keys::kForeignCharacter); }
 
+// A character of the set typed as one: its code, but a control code's glyph (the heart, code
+// 3) as the key of that glyph, never as the control its byte would be.
+DecodedInput typedCharacterKey(std::uint8_t code) {
+  return keys::isControlCode(code) ? keyInput(keys::typedGlyph(code)) : characterKey(code);
+}
+
 DecodedInput asciiKey(std::uint8_t byte) {
   if (byte == 0) return extendedKey(keys::kCtrlTwo);
   if (byte == kLineFeed || byte == keys::kEnter) return characterKey(keys::kEnter);
@@ -311,7 +317,7 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::vector<DecodedInput>& out) {
     } else if (unit.character < 128) {
       finish(asciiKey(static_cast<std::uint8_t>(unit.character)), out);
     } else if (const auto code = unicodeToCp437(unit.character)) {
-      finish(characterKey(*code), out);
+      finish(typedCharacterKey(*code), out);
     } else {
       finish(foreignKey(), out);
     }

@@ -10,8 +10,9 @@
 //   ST), and the eight-bit C1 forms of all of these: read whole and dropped, no key at all.
 // Keys the PC keyboard names come out with its scan codes; any other sequence is one unknown
 // extended key. A character the PC character set lacks, and bytes that are no UTF-8, are one
-// foreign-character key each. A lone Escape is the Escape key once the escape delay has passed
-// (expire).
+// foreign-character key each; one whose code is a control code (the heart, code 3) is the key
+// of that glyph, never the control. A lone Escape is the Escape key once the escape delay has
+// passed (expire).
 #pragma once
 
 #include <cstdint>

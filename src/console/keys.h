@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace noctilumen::keys {
 
@@ -90,6 +92,32 @@ inline constexpr std::uint8_t kCtrlTwo = 3;
 
 inline std::string extended(std::uint8_t scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+// The PC codes 0 to 31 and 127 are control keys when typed as such (3 is Ctrl+C, 13 Enter),
+// but each also has a glyph of its own (code 3 is the heart, 13 the note) that a terminal can
+// send as a character. A glyph typed so is an extended key of its own, so that nothing takes
+// it for the control: code N is the scan code 192 + N, and 127 (the house) is 224, codes no
+// PC key gives. The line editor stores it as the code it is the glyph of.
+inline constexpr std::uint8_t kFirstGlyphScanCode = 192;
+inline constexpr std::uint8_t kHouseGlyphScanCode = 224;
+inline constexpr std::uint8_t kHouseCode = 127;
+
+constexpr bool isControlCode(std::uint8_t code) { return code < 32 || code == kHouseCode; }
+
+// The key of the glyph of control code `code` typed as a character.
+inline std::string typedGlyph(std::uint8_t code) {
+  return extended(code == kHouseCode ? kHouseGlyphScanCode
+                                     : static_cast<std::uint8_t>(kFirstGlyphScanCode + code));
+}
+
+// The control code whose glyph `key` types, if it is such a key.
+inline std::optional<std::uint8_t> typedGlyphCode(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return std::nullopt;
+  const auto scanCode = static_cast<std::uint8_t>(key[1]);
+  if (scanCode == kHouseGlyphScanCode) return kHouseCode;
+  if (scanCode < kFirstGlyphScanCode || scanCode >= kHouseGlyphScanCode) return std::nullopt;
+  return static_cast<std::uint8_t>(scanCode - kFirstGlyphScanCode);
 }
 
 }  // namespace noctilumen::keys

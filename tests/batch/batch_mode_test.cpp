@@ -142,6 +142,19 @@ TEST(Batch, CtrlCInAQuestionLeavesTheBreakOnTheScreen) {
       << run.out;
 }
 
+// The heart typed in a UTF-8 terminal is the glyph of code 3, byte 3's code, but never Ctrl+C:
+// it stands in the entry, shown as the heart, and Enter after it ends the entry, not the run.
+TEST(Batch, AHeartTypedInAQuestionIsACharacterNotABreak) {
+  const BatchRun shown = runBatch("xyz1\rsir\u2665");
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_NE(shown.out.find("\nEnter the name of a Star? sir\u2665\n"), std::string::npos)
+      << shown.out;
+  const BatchRun entered = runBatch("xyz1\rsir\u2665\r");
+  EXPECT_EQ(entered.status, 1);
+  EXPECT_EQ(entered.out, screenOf({{22, "Unable to locate the star as named."},
+                                   {23, "Enter the name of a Star?"}}));
+}
+
 // Nothing follows an Escape at the end of the file: it is the Escape key, which erases the
 // entry typed before it.
 TEST(Batch, AnEscapeAtTheEndOfTheFileIsTheEscapeKey) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "control_glyphs.h"
 
 namespace noctilumen {
 namespace {
@@ -60,7 +61,6 @@ TEST(KeyDecoding, BytesBecomeCharacterKeys) {
       {"e acute is code 130", "\xC3\xA9", {key('\x82')}},
       {"pound sign is code 156", "\xC2\xA3", {key('\x9C')}},
       {"a box corner typed is its code", "\xE2\x95\x94", {key('\xC9')}},
-      {"smiling face is code 1", "\xE2\x98\xBA", {key('\x01')}},
       {"euro sign is not in the set", "\xE2\x82\xAC", {foreign}},
       {"Cyrillic zhe and Danish o-slash are not", "\xD0\xB6\xC3\xB8", {foreign, foreign}},
       {"emoji is not in the set", "\xF0\x9F\x98\x80", {foreign}},
@@ -73,6 +73,49 @@ TEST(KeyDecoding, BytesBecomeCharacterKeys) {
       {"cut-short character, Enter counts", "\xC3\r", {foreign, key(keys::kEnter)}},
       {"a character cut short by its end", "\xE2\x95", {foreign}},
   });
+}
+
+// A glyph of a control code, typed as a UTF-8 character, is a key of its own: the heart is code
+// 3, but never the Ctrl+C that byte 3 is, the note never Enter, the left arrow never Escape.
+// Alt with one is no PC key. The control bytes themselves stay the controls.
+TEST(KeyDecoding, AControlCodesGlyphIsItsOwnKeyNeverTheControl) {
+  for (const testing::ControlGlyph& glyph : testing::kControlGlyphs) {
+    SCOPED_TRACE(glyph.utf8);
+    const std::string typed{glyph.utf8};
+    const std::vector<DecodedInput> keys = decode(typed);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].kind, DecodedInput::Kind::key);
+    EXPECT_EQ(keys[0].key.size(), 2u);
+    EXPECT_EQ(keys::typedGlyphCode(keys[0].key), glyph.code);
+    EXPECT_EQ(decode("\x1B" + typed), std::vector{unknown});
+  }
+  expectDecoded({
+      {"the heart and Ctrl+C", "\xE2\x99\xA5\x03", {key(keys::typedGlyph(3)), key(keys::kBreak)}},
+      {"the note and Enter", "\xE2\x99\xAA\r", {key(keys::typedGlyph(13)), key(keys::kEnter)}},
+      {"the inverse bullet and Backspace",
+       "\xE2\x97\x98\x08",
+       {key(keys::typedGlyph(8)), key(keys::kBackspace)}},
+      {"the house and Delete",
+       "\xE2\x8C\x82\x7F",
+       {key(keys::typedGlyph(127)), key(keys::kBackspace)}},
+      {"the left arrow and Escape",
+       "\xE2\x86\x90\x1B",
+       {key(keys::typedGlyph(27)), key(keys::kEscape)}},
+      {"the right arrow and Ctrl+Z", "\xE2\x86\x92\x1A", {key(keys::typedGlyph(26)), suspend}},
+      {"the ring and Tab", "\xE2\x97\x8B\t", {key(keys::typedGlyph(9)), key('\t')}},
+  });
+}
+
+// No key the PC keyboard names shares a glyph's code, and no glyph key is taken for another.
+TEST(KeyDecoding, GlyphKeysAreNoOtherKey) {
+  for (const keys::ScanCodes& row : keys::kScanCodes) {
+    for (std::uint8_t code : {row.plain, row.shift, row.ctrl, row.alt}) {
+      EXPECT_FALSE(keys::typedGlyphCode(keys::extended(code))) << int{code};
+    }
+  }
+  EXPECT_FALSE(keys::typedGlyphCode(keys::extended(keys::kForeignCharacter)));
+  EXPECT_FALSE(keys::typedGlyphCode(keys::extended(keys::kUnknown)));
+  EXPECT_FALSE(keys::typedGlyphCode("\x03"));
 }
 
 TEST(KeyDecoding, EscapeAloneIsEscapeAndBeforeAKeyIsAlt) {

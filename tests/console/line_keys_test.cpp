@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_decoding.h"
 #include "console/keys.h"
+#include "control_glyphs.h"
 #include "support/headless_console.h"
 
 namespace noctilumen {
@@ -58,6 +61,43 @@ TEST(LineKeys, ControlCharactersAreStoredAndShownWhereTyped) {
       {"a Tab counts towards the 255", std::string(253, 'a') + "\tbc",
        std::string(253, 'a') + "\tb", "T? " + std::string(77, 'a'), 1},
   });
+}
+
+// The keys a terminal's bytes decode to, as the headless face's script.
+std::string keysOf(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::string script;
+  decodeBurst(decoder, bytes, BurstEnd::closed,
+              [&script](const std::string& key) { script += key; });
+  return script;
+}
+
+// Each control code's glyph typed in a UTF-8 terminal is a character like a Tab: stored where
+// typed as its code and shown in its cell, never ending, breaking or erasing the line.
+TEST(LineKeys, AControlCodesGlyphTypedIsStoredAndShownAsThatCode) {
+  for (const testing::ControlGlyph& glyph : testing::kControlGlyphs) {
+    SCOPED_TRACE(glyph.utf8);
+    HeadlessConsole s{keysOf("ab" + std::string{glyph.utf8} + "c\r")};
+    EXPECT_EQ(s.console.readLine("T"), "ab" + std::string(1, char(glyph.code)) + "c");
+    EXPECT_EQ(s.codeAt(1, 5), 'b');
+    EXPECT_EQ(s.codeAt(1, 6), glyph.code);
+    EXPECT_EQ(s.codeAt(1, 7), 'c');
+    EXPECT_EQ(s.face.beeps(), 0);
+  }
+}
+
+// The control bytes, decoded alike, are still the controls they were.
+TEST(LineKeys, ControlBytesAfterGlyphsAreStillControls) {
+  expectLines({
+      {"the inverse bullet, then Backspace", keysOf("ab◘\x08"), "ab", "T? ab", 0},
+      {"the house, then Delete", keysOf("ab⌂\x7F"), "ab", "T? ab", 0},
+      {"the left arrow, then Escape", keysOf("ab←\x1B"), "", "T?", 0},
+      {"the note, then Enter as LF", keysOf("ab♪\n") + "x", "ab\r", "T? ab\r", 0},
+  });
+  HeadlessConsole s{keysOf("ab♥\x03")};
+  EXPECT_THROW(s.console.readLine("T"), BreakRequested);
+  EXPECT_EQ(s.row(1), "T? ab\x03");
+  EXPECT_EQ(s.row(2), "*Break*");
 }
 
 // A full line refuses characters, never Ctrl+C: "T? " and 255 letters take rows 1 to 4 (80, 80,
