@@ -31,6 +31,8 @@ TEST(ParameterExpansion, HandWorkedStrings) {
     SCOPED_TRACE(test.capability);
     EXPECT_TRUE(expandsSafely(test.capability));
     EXPECT_EQ(expandParameters(test.capability, test.parameters), test.expected);
+    // Counted without being written, as the painter weighs it.
+    EXPECT_EQ(CompiledCapability{test.capability}.length(test.parameters), test.expected.size());
   }
 }
 

@@ -16,28 +16,40 @@ using C = Capability;
 using P = PaintStrings::Parameterised;
 
 // The parameterised strings, in the order of PaintStrings::Parameterised, which is that of the
-// description's first capabilities.
-using ParameterisedStrings = std::array<std::string, kParameterisedCapabilities>;
+// description's first capabilities; each read once into its operations.
+using ParameterisedStrings = std::array<CompiledCapability, kParameterisedCapabilities>;
 static_assert(static_cast<std::size_t>(P::background) + 1 == kParameterisedCapabilities);
 static_assert(static_cast<int>(C::background) == static_cast<int>(P::background));
 
 // What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
 // glyph came last; else nothing.
-std::string repeatOfLast(const std::string& capability, int count) {
-  const std::string a = expandCheckedParameters(capability, {'A', count});
-  const std::string b = expandCheckedParameters(capability, {'B', count});
+void appendRepeatOfLast(const CompiledCapability& capability, int count, std::string& out) {
+  std::string a;
+  std::string b;
+  capability.expand({'A', count}, a);
+  capability.expand({'B', count}, b);
   if (a.size() < 2 || b.empty() || a[0] != 'A' || b[0] != 'B' ||
       a.compare(1, std::string::npos, b, 1) != 0) {
-    return {};
+    return;
   }
-  return a.substr(1);
+  out.append(a, 1);
 }
 
-std::string expand(const ParameterisedStrings& capabilities, P which, int first, int second) {
-  const std::string& capability = capabilities[static_cast<std::size_t>(which)];
-  if (capability.empty()) return {};
-  if (which == P::repeat) return repeatOfLast(capability, first);
-  return expandCheckedParameters(capability, {first, second});
+void appendExpansion(const ParameterisedStrings& capabilities, P which, int first, int second,
+                     std::string& out) {
+  const CompiledCapability& capability = capabilities[static_cast<std::size_t>(which)];
+  if (capability.empty()) return;
+  if (which == P::repeat) return appendRepeatOfLast(capability, first, out);
+  capability.expand({first, second}, out);
+}
+
+std::size_t expansionLength(const ParameterisedStrings& capabilities, P which, int first,
+                            int second) {
+  const CompiledCapability& capability = capabilities[static_cast<std::size_t>(which)];
+  if (which != P::repeat) return capability.length({first, second});
+  std::string repeat;
+  appendRepeatOfLast(capability, first, repeat);
+  return repeat.size();
 }
 
 }  // namespace
@@ -46,9 +58,14 @@ PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedM
                           bool colours) {
   PaintStrings strings;
   auto capabilities = std::make_shared<ParameterisedStrings>();
-  std::copy_n(description.strings.begin(), kParameterisedCapabilities, capabilities->begin());
-  strings.expand = [capabilities](P which, int first, int second) {
-    return expand(*capabilities, which, first, second);
+  for (std::size_t i = 0; i < kParameterisedCapabilities; ++i) {
+    (*capabilities)[i] = CompiledCapability{description.strings[i]};
+  }
+  strings.expand = [capabilities](P which, int first, int second, std::string& out) {
+    appendExpansion(*capabilities, which, first, second, out);
+  };
+  strings.length = [capabilities](P which, int first, int second) {
+    return expansionLength(*capabilities, which, first, second);
   };
   strings.carriageReturn = description[C::carriageReturn];
   // A line feed also goes to the row's start where the modes add a carriage return.

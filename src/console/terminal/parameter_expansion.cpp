@@ -16,13 +16,13 @@ constexpr std::size_t kStackSize = 20;  // as deep as the terminal library's own
 
 // A printf conversion for d, o, x and X, at most "%:-+# 32.32d".
 using Format = std::array<char, 16>;
-
-// One operation: a '%' sequence, or a byte written as it is (code 0).
-struct Operation {
-  char code = 0;
-  int value = 0;  // a parameter's number, a constant, a variable's letter, a literal byte
-  Format format{};
-};
+using Operation = CapabilityOperation;
+// Where the text stops being readable: the expansion ends there.
+constexpr char kStop = 1;
+// Read once: bytes written as they are, up to a format's size at a time (the count in
+// `value`), and a plain %d.
+constexpr char kLiteralRun = 2;
+constexpr char kPlainDecimal = 3;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -125,52 +125,59 @@ std::optional<Operation> operationAt(std::string_view text, std::size_t& at) {
   }
 }
 
-// Runs the operations on integers.
+// Runs the operations on integers, writing to the end of `output`, or where there is none,
+// only counting the bytes.
 class Expansion {
  public:
-  explicit Expansion(const CapabilityParameters& parameters) : parameters_(parameters) {}
+  Expansion(const CapabilityParameters& parameters, std::string* output)
+      : parameters_(parameters), output_(output) {}
 
-  void run(std::string_view text) {
+  std::size_t length() const { return length_; }
+
+  void run(const std::vector<Operation>& operations) {
     std::size_t at = 0;
-    while (at < text.size()) {
-      const std::optional<Operation> operation = operationAt(text, at);
-      if (!operation) return;
-      if (operation->code == 't' && pop() == 0) {
-        skipToElse(text, at, true);
-      } else if (operation->code == 'e') {
-        skipToElse(text, at, false);
+    while (at < operations.size()) {
+      const Operation& operation = operations[at++];
+      if (operation.code == kStop) return;
+      if (operation.code == 't' && pop() == 0) {
+        skipToElse(operations, at, true);
+      } else if (operation.code == 'e') {
+        skipToElse(operations, at, false);
       } else {
-        perform(*operation);
+        perform(operation);
       }
     }
   }
 
-  std::string& output() { return output_; }
-
  private:
   // Past the %e or the %; that ends the present branch (`orElse`: an %e also ends it).
-  static void skipToElse(std::string_view text, std::size_t& at, bool orElse) {
+  static void skipToElse(const std::vector<Operation>& operations, std::size_t& at, bool orElse) {
     int depth = 0;
-    while (at < text.size()) {
-      const std::optional<Operation> operation = operationAt(text, at);
-      if (!operation) return;
-      if (operation->code == '?') ++depth;
-      if (operation->code == ';' && depth-- == 0) return;
-      if (operation->code == 'e' && depth == 0 && orElse) return;
+    while (at < operations.size()) {
+      const char code = operations[at].code;
+      if (code == kStop) return;
+      ++at;
+      if (code == '?') ++depth;
+      if (code == ';' && depth-- == 0) return;
+      if (code == 'e' && depth == 0 && orElse) return;
     }
   }
 
   void perform(const Operation& operation) {
     switch (operation.code) {
-      case 0:
-        output_ += static_cast<char>(operation.value);
+      case kLiteralRun:
+        write(operation.format.data(), static_cast<std::size_t>(operation.value));
+        return;
+      case kPlainDecimal:
+        printDecimal(pop());
         return;
       case '%':
-        output_ += '%';
+        write("%", 1);
         return;
       case 'c': {
         const int value = pop();
-        output_ += static_cast<char>(value == 0 ? 0200 : value);  // as the terminal library does
+        const char byte = static_cast<char>(value == 0 ? 0200 : value);  // as the library does
+        write(&byte, 1);
         return;
       }
       case 'd':
@@ -263,7 +270,7 @@ class Expansion {
     if (std::strcmp(format.data(), "%d") == 0) return printDecimal(value);
     std::array<char, 2 * kWidestField + 16> digits{};
     const int length = std::snprintf(digits.data(), digits.size(), format.data(), value);
-    if (length > 0) output_.append(digits.data(), static_cast<std::size_t>(length));
+    if (length > 0) write(digits.data(), static_cast<std::size_t>(length));
   }
 
   // The plain %d of nearly every capability, without the cost of printf.
@@ -277,12 +284,19 @@ class Expansion {
       magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) digits[--at] = '-';
-    output_.append(&digits[at], digits.size() - at);
+    write(&digits[at], digits.size() - at);
   }
 
+  void write(const char* bytes, std::size_t count) {
+    length_ += count;
+    if (output_ != nullptr) output_->append(bytes, count);
+  }
+
+  // The dynamic variables a to z, then the static ones A to Z; every one 0 until set.
   int& variable(int letter) {
-    return letter >= 'a' ? dynamic_[static_cast<std::size_t>(letter - 'a')]
-                         : static_[static_cast<std::size_t>(letter - 'A')];
+    if (!variables_) variables_.emplace();
+    const int index = letter >= 'a' ? letter - 'a' : 26 + letter - 'A';
+    return (*variables_)[static_cast<std::size_t>(index)];
   }
 
   void push(int value) {
@@ -293,9 +307,9 @@ class Expansion {
   CapabilityParameters parameters_;
   std::array<int, kStackSize> stack_{};
   std::size_t depth_ = 0;
-  std::array<int, 26> dynamic_{};
-  std::array<int, 26> static_{};
-  std::string output_;
+  std::optional<std::array<int, 52>> variables_;  // made when first used: few strings have any
+  std::string* output_;
+  std::size_t length_ = 0;
 };
 
 }  // namespace
@@ -323,9 +337,47 @@ std::string expandParameters(std::string_view capability, const CapabilityParame
 
 std::string expandCheckedParameters(std::string_view capability,
                                     const CapabilityParameters& parameters) {
-  Expansion expansion{parameters};
-  expansion.run(capability);
-  return std::move(expansion.output());
+  std::string output;
+  CompiledCapability{capability}.expand(parameters, output);
+  return output;
+}
+
+CompiledCapability::CompiledCapability(std::string_view capability) {
+  std::size_t at = 0;
+  while (at < capability.size()) {
+    std::optional<Operation> operation = operationAt(capability, at);
+    if (!operation) {
+      operations_.push_back(Operation{kStop});
+      return;
+    }
+    if (operation->code == 0) {
+      addLiteral(static_cast<char>(operation->value));
+      continue;
+    }
+    if (operation->code == 'd' && std::strcmp(operation->format.data(), "%d") == 0) {
+      operation->code = kPlainDecimal;
+    }
+    operations_.push_back(*operation);
+  }
+}
+
+// A byte written as it is, joined to the run before it where there is room.
+void CompiledCapability::addLiteral(char byte) {
+  const bool room = !operations_.empty() && operations_.back().code == kLiteralRun &&
+                    operations_.back().value < static_cast<int>(Format{}.size());
+  if (!room) operations_.push_back(Operation{kLiteralRun, 0});
+  Operation& run = operations_.back();
+  run.format[static_cast<std::size_t>(run.value++)] = byte;
+}
+
+void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {
+  Expansion{parameters, &out}.run(operations_);
+}
+
+std::size_t CompiledCapability::length(const CapabilityParameters& parameters) const {
+  Expansion expansion{parameters, nullptr};
+  expansion.run(operations_);
+  return expansion.length();
 }
 
 }  // namespace noctilumen

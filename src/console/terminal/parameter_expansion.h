@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace noctilumen {
 
@@ -23,5 +24,30 @@ std::string expandParameters(std::string_view capability, const CapabilityParame
 // other text it stops at the first operation it cannot do; it never traps either way.
 std::string expandCheckedParameters(std::string_view capability,
                                     const CapabilityParameters& parameters);
+
+// One operation of a capability: a '%' sequence, or a byte written as it is (code 0).
+struct CapabilityOperation {
+  char code = 0;
+  int value = 0;  // a parameter's number, a constant, a variable's letter, a literal byte
+  std::array<char, 16> format{};  // a printf conversion for d, o, x and X
+};
+
+// A capability read once into its operations, then expanded for many parameters without
+// reading its text again; expands exactly as expandCheckedParameters does.
+class CompiledCapability {
+ public:
+  CompiledCapability() = default;
+  explicit CompiledCapability(std::string_view capability);
+  bool empty() const { return operations_.empty(); }
+  // Appends the expansion to `out`.
+  void expand(const CapabilityParameters& parameters, std::string& out) const;
+  // The length of the expansion, without writing it.
+  std::size_t length(const CapabilityParameters& parameters) const;
+
+ private:
+  void addLiteral(char byte);
+  // The operations up to the first that cannot be read, then one that stops the expansion.
+  std::vector<CapabilityOperation> operations_;
+};
 
 }  // namespace noctilumen

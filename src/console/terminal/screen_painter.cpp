@@ -1,11 +1,12 @@
 // The painter: the screen's changes row by row, from the top, each row from the left. Every
 // choice is weighed by the lengths of the strings it would write (each parameterised string
-// expanded once per argument, the first time its length is asked for); only the way taken is
-// written. Between two changed cells the cursor moves by the cheapest of the moves the terminal
-// offers or writes the cells between; a run of one glyph is repeated where that is shorter; a
-// changed run that ends blank is erased where that is shorter. Three whole plans are weighed,
-// in place, with the blank bottom erased at once, and after erasing the whole screen; a plan is
-// given up as soon as it costs more than the best so far, and only the cheapest is written.
+// expanded once per argument, the first time its length is asked for, and its length kept);
+// only the way taken is expanded and written. Between two changed cells the cursor moves by the
+// cheapest of the moves the terminal offers or writes the cells between; a run of one glyph is
+// repeated where that is shorter; a changed run that ends blank is erased where that is shorter.
+// Three whole plans are weighed, in place, with the blank bottom erased at once, and after erasing
+// the whole screen; a plan is given up as soon as it costs more than the best so far, and only the
+// cheapest is written.
 #include "console/terminal/screen_painter.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ constexpr std::array<int, 12> kStart = [] {
   return start;
 }();
 
+constexpr std::uint32_t kUnknownLength = std::numeric_limits<std::uint32_t>::max();
+
 const std::string kNothing;
 
 // What a plan writes, or only how many bytes, while it is being weighed.
@@ -65,15 +68,21 @@ struct Sink {
   }
 };
 
-// One string written a number of times: a part of a move. A string the terminal lacks cannot
-// be taken.
+// One string written a number of times: a fixed string, or a parameterised one (`text` null)
+// known by its length until it is written. A string the terminal lacks cannot be taken.
 struct Piece {
   const std::string* text = &kNothing;
+  std::size_t length = 0;
   int times = 0;
+  P which = P::cursorAddress;
+  int first = 0;
+  int second = 0;
+
+  static Piece of(const std::string& text, int times) { return {&text, text.size(), times}; }
 
   std::size_t cost() const {
     if (times == 0) return 0;
-    return text->empty() ? kNoWay : text->size() * static_cast<std::size_t>(times);
+    return length == 0 ? kNoWay : length * static_cast<std::size_t>(times);
   }
 };
 
@@ -94,23 +103,17 @@ bool sameBytes(const Row& a, const Row& b) {
 
 }  // namespace
 
-// Each parameterised string for each argument the painter uses, expanded once.
-const std::string& ScreenPainter::Expansions::of(const PaintStrings& strings, P which, int first,
-                                                 int second) {
+std::size_t ScreenPainter::Expansions::length(const PaintStrings& strings, P which, int first,
+                                              int second) {
   const auto kind = static_cast<std::size_t>(which);
   const int index =
       kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
-  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.expand) return kNothing;
-  if (texts.empty()) {
-    texts.resize(kStart.back());
-    done.resize(kStart.back());
-  }
-  const auto at = static_cast<std::size_t>(index);
-  if (!done[at]) {
-    texts[at] = strings.expand(which, first, second);
-    done[at] = true;
-  }
-  return texts[at];
+  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.length) return 0;
+  if (lengths.empty()) lengths.assign(kStart.back(), kUnknownLength);
+  std::uint32_t& known = lengths[static_cast<std::size_t>(index)];
+  if (known == kUnknownLength)
+    known = static_cast<std::uint32_t>(strings.length(which, first, second));
+  return known;
 }
 
 // The composition of each move, pen change and cell, over the terminal's strings.
@@ -125,19 +128,33 @@ struct ScreenPainter::Writer {
   Head head;
   Sink out;
   bool records = true;
-  std::size_t budget = kNoWay;  // a plan that costs more is given up
+  std::size_t budget = kNoWay;  // a plan or a trial that costs more is given up
 
-  Writer trial() const {
+  // The same writer counting bytes alone, from none; it gives up at `limit` bytes (the result
+  // is then at least `limit`, which is all its caller needs to know).
+  Writer trial(std::size_t limit = kNoWay) const {
     Writer copy = *this;
     copy.out = Sink{};
     copy.records = false;
+    copy.budget = limit;
     return copy;
   }
 
   bool erases() const { return !strings.colours || strings.erasesInColour; }
 
-  const std::string& expanded(P which, int first, int second = 0) const {
-    return expansions.of(strings, which, first, second);
+  // A parameterised string, by its length alone.
+  Piece expanded(P which, int first, int second = 0) const {
+    return {nullptr, expansions.length(strings, which, first, second), 1, which, first, second};
+  }
+
+  // The piece into the sink: its bytes where the sink keeps them, else only its length.
+  void emit(Sink& sink, const Piece& piece) const {
+    if (piece.text != nullptr) return sink.add(*piece.text, piece.times);
+    sink.size += piece.length * static_cast<std::size_t>(piece.times);
+    if (sink.text == nullptr) return;
+    for (int i = 0; i < piece.times; ++i) {
+      strings.expand(piece.which, piece.first, piece.second, *sink.text);
+    }
   }
 
   bool looksAlike(const Cell& shown, const Cell& wanted) const {
@@ -175,9 +192,9 @@ struct ScreenPainter::Writer {
     if (to.bold && !now.bold) sink.add(strings.bold);
     if (to.blink && !now.blink) sink.add(strings.blink);
     if (to.foreground >= 0 && to.foreground != now.foreground) {
-      sink.add(expanded(P::foreground, to.foreground));
+      emit(sink, expanded(P::foreground, to.foreground));
     }
-    if (to.blackBackground && !now.blackBackground) sink.add(expanded(P::background, 0));
+    if (to.blackBackground && !now.blackBackground) emit(sink, expanded(P::background, 0));
     if (to.alternate == 1 && now.alternate != 1) sink.add(strings.alternateOn);
     if (to.alternate == 0 && now.alternate != 0) sink.add(strings.alternateOff);
   }
@@ -198,20 +215,20 @@ struct ScreenPainter::Writer {
 
   // `count` cells to the right, one at a time or in one.
   Piece rightBy(int count) const {
-    return cheaper({&strings.rightOne, count}, {&expanded(P::right, count), 1});
+    return cheaper(Piece::of(strings.rightOne, count), expanded(P::right, count));
   }
 
   // From the cursor's row to `row`: an address, or steps or a count down or up.
   Piece rowMove(int row) const {
     const int fromRow = head.cursorRow;
     if (row == fromRow) return {};
-    Piece best{&expanded(P::rowAddress, row), 1};
+    Piece best = expanded(P::rowAddress, row);
     if (row > fromRow) {
-      best = cheaper(best, {&strings.lineFeed, row - fromRow});
-      return cheaper(best, {&expanded(P::down, row - fromRow), 1});
+      best = cheaper(best, Piece::of(strings.lineFeed, row - fromRow));
+      return cheaper(best, expanded(P::down, row - fromRow));
     }
-    best = cheaper(best, {&strings.upOne, fromRow - row});
-    return cheaper(best, {&expanded(P::up, fromRow - row), 1});
+    best = cheaper(best, Piece::of(strings.upOne, fromRow - row));
+    return cheaper(best, expanded(P::up, fromRow - row));
   }
 
   // The cheapest way from the cursor to a cell: an address (or home), or a column part and a
@@ -221,30 +238,30 @@ struct ScreenPainter::Writer {
     const int fromColumn = head.cursorColumn;
     const bool pending = fromColumn >= kScreenColumns;
     if (row == head.cursorRow && column == fromColumn) return {};
-    Move best{{Piece{&expanded(P::cursorAddress, row, column), 1}}};
-    if (row == 0 && column == 0 && Move{{Piece{&strings.home, 1}}}.cost() < best.cost()) {
-      best = Move{{Piece{&strings.home, 1}}};
+    Move best{{expanded(P::cursorAddress, row, column)}};
+    if (row == 0 && column == 0 && Move{{Piece::of(strings.home, 1)}}.cost() < best.cost()) {
+      best = Move{{Piece::of(strings.home, 1)}};
     }
     const Piece rowPart = rowMove(row);
     if (rowPart.cost() >= kNoWay) return best;
-    Move parts{{Piece{&kNothing, 1}, Piece{}, rowPart}};  // no column part yet
+    Move parts{{Piece::of(kNothing, 1), Piece{}, rowPart}};  // no column part yet
     const auto consider = [&](const Piece& first, const Piece& second) {
       const Move move{{first, second, rowPart}};
       if (move.cost() < parts.cost()) parts = move;
     };
     if (!pending && column == fromColumn) consider({}, {});
-    consider({&strings.carriageReturn, 1}, column > 0 ? rightBy(column) : Piece{});
-    consider({&expanded(P::columnAddress, column), 1}, {});
+    consider(Piece::of(strings.carriageReturn, 1), column > 0 ? rightBy(column) : Piece{});
+    consider(expanded(P::columnAddress, column), {});
     if (!pending && column < fromColumn) {
-      consider({&strings.left, fromColumn - column}, {});
-      consider({&expanded(P::left, fromColumn - column), 1}, {});
+      consider(Piece::of(strings.left, fromColumn - column), {});
+      consider(expanded(P::left, fromColumn - column), {});
     }
     if (!pending && column > fromColumn) consider(rightBy(column - fromColumn), {});
     return parts.cost() < best.cost() ? parts : best;
   }
 
   void moveTo(int row, int column) {
-    for (const Piece& piece : planMove(row, column).pieces) out.add(*piece.text, piece.times);
+    for (const Piece& piece : planMove(row, column).pieces) emit(out, piece);
     head.cursorRow = row;
     head.cursorColumn = column;
   }
@@ -286,9 +303,9 @@ struct ScreenPainter::Writer {
     while (column + run < end && sameLook(wanted[column + run], first)) ++run;
     while (run > 1 && looksAlike(rows[row][column + run - 1], wanted[column + run - 1])) --run;
     if (run < 3) return 1;
-    const std::string& again = expanded(P::repeat, run);
+    const std::size_t again = expanded(P::repeat, run).length;
     const bool shorter =
-        !again.empty() && again.size() < glyph.bytes.size() * static_cast<std::size_t>(run - 1);
+        again != 0 && again < glyph.bytes.size() * static_cast<std::size_t>(run - 1);
     return shorter ? run : 1;
   }
 
@@ -298,7 +315,7 @@ struct ScreenPainter::Writer {
     const int run = repeatedRun(wanted, row, column, limit);
     put(wanted[column]);
     if (run == 1) return 1;
-    out.add(expanded(P::repeat, run));
+    emit(out, expanded(P::repeat, run));
     if (records) std::copy(&wanted[column + 1], &wanted[column + run], &rows[row][column + 1]);
     head.cursorColumn += run - 1;
     return run;
@@ -321,13 +338,23 @@ struct ScreenPainter::Writer {
   }
 
   int firstChanged(const Row& wanted, int row, int from, int limit) const {
-    while (from < limit && looksAlike(rows[row][from], wanted[from])) ++from;
+    while (from < limit && (sameModelCell(rows[row][from], wanted[from]) ||
+                            looksAlike(rows[row][from], wanted[from]))) {
+      ++from;
+    }
     return from;
   }
 
-  // The bytes the row would cost from here with no erasing, counted without writing them.
-  std::size_t costWithoutErasing(const Row& wanted, int row, int from, int limit) const {
-    Writer trial = this->trial();
+  // The same cell of the model, which shows alike without weighing its look.
+  static bool sameModelCell(const Cell& shown, const Cell& wanted) {
+    return shown == wanted && shown.colour != kDefaultBackground;
+  }
+
+  // The bytes the row would cost from here with no erasing, counted without writing them, or
+  // `enough` or more once that is known to be exceeded.
+  std::size_t costWithoutErasing(const Row& wanted, int row, int from, int limit,
+                                 std::size_t enough) const {
+    Writer trial = this->trial(enough);
     trial.paintRow(wanted, row, from, limit, false);
     return trial.out.size;
   }
@@ -338,7 +365,7 @@ struct ScreenPainter::Writer {
       if (wanted[c].code != kBlank) return false;
     }
     const std::size_t erase = penChangeCost(penFor(Cell{})) + strings.eraseLine.size();
-    if (erase >= costWithoutErasing(wanted, row, column, limit)) return false;
+    if (erase >= costWithoutErasing(wanted, row, column, limit, erase + 1)) return false;
     setBlankPen();
     out.add(strings.eraseLine);
     erased(row, column, kScreenColumns);
@@ -351,27 +378,30 @@ struct ScreenPainter::Writer {
     int end = column;
     while (end < limit && wanted[end].code == kBlank) ++end;
     if (end - column < 2) return column;
-    const std::string& count = expanded(P::eraseCharacters, end - column);
-    if (count.empty()) return column;
+    const Piece count = expanded(P::eraseCharacters, end - column);
+    if (count.length == 0) return column;
     const int next = firstChanged(wanted, row, end, limit);
-    const std::size_t erasing = penChangeCost(penFor(Cell{})) + count.size() +
+    const std::size_t erasing = penChangeCost(penFor(Cell{})) + count.length +
                                 (next < limit ? planMove(row, next).cost() : 0);
+    // Written instead, until that is known to cost more.
     Writer trial = this->trial();
-    for (int c = column; c < end;) c += trial.putFrom(wanted, row, c, end);
-    if (next < limit) {
+    for (int c = column; c < end && trial.out.size <= erasing;) {
+      c += trial.putFrom(wanted, row, c, end);
+    }
+    if (next < limit && trial.out.size <= erasing) {
       trial.writeThroughOrMove(wanted, row, next);
       trial.moveTo(row, next);
     }
     if (erasing >= trial.out.size) return column;
     setBlankPen();
-    out.add(count);
+    emit(out, count);
     erased(row, column, end);
     return next;
   }
 
   void paintRow(const Row& wanted, int row, int from, int limit, bool mayErase) {
     int column = firstChanged(wanted, row, from, limit);
-    while (column < limit) {
+    while (column < limit && out.size < budget) {
       moveTo(row, column);
       if (mayErase && erases()) {
         if (eraseToEnd(wanted, row, column, limit)) return;
@@ -402,9 +432,10 @@ struct ScreenPainter::Writer {
   void writeThroughOrMove(const Row& wanted, int row, int next) {
     const int from = head.cursorColumn;
     if (from >= next) return;
+    const std::size_t move = planMove(row, next).cost();
     Writer trial = this->trial();
-    for (int c = from; c < next; ++c) trial.put(wanted[c]);
-    if (trial.out.size >= planMove(row, next).cost()) return;
+    for (int c = from; c < next && trial.out.size < move; ++c) trial.put(wanted[c]);
+    if (trial.out.size >= move) return;
     for (int c = from; c < next; ++c) put(wanted[c]);
   }
 
@@ -506,17 +537,38 @@ ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowCo
                 Sink{text}, true,    kNoWay};
 }
 
-// The plan in place is written (on a copy of the shown rows); the others are weighed by their
-// bytes alone, and where one is cheaper, it is written instead. Only the plan that erases the
-// whole screen is weighed on rows of its own; the other only reads what is shown.
+// The rows that painting in place can change, kept as shown before it: those that differ (on
+// any other it writes a cell only as it already is, placing the cursor).
+void ScreenPainter::keepTouchedRows(const ShownScreen& next) {
+  touched_.clear();
+  for (int row = 0; row < static_cast<int>(next.rows.size()); ++row) {
+    if (!sameBytes(rows_[row], next.rows[row])) {
+      touched_.emplace_back(row, rows_[row]);
+    }
+  }
+}
+
+// What the terminal shows, before and after painting in place, swapped on the rows it touches.
+void ScreenPainter::swapTouchedRows() {
+  for (auto& [row, kept] : touched_) {
+    const Row shown = rows_[row];  // whole rows copied, not swapped a cell at a time
+    rows_[row] = kept;
+    kept = shown;
+  }
+}
+
+// The plan in place is written (its rows swapped back after it); the others are weighed by
+// their bytes alone, and where one is cheaper, it is written instead. Only the plan that erases
+// the whole screen is weighed on rows of its own; the other only reads what is shown.
 std::string ScreenPainter::paint(const ShownScreen& next) {
   if (!known_ || rows_.size() != next.rows.size()) return redraw(next);
   const int rowCount = static_cast<int>(next.rows.size());
-  std::vector<Row> inPlaceRows = rows_;
+  keepTouchedRows(next);
   std::string text;
-  Writer inPlace = writer(inPlaceRows, next.windowColumns, &text);
+  Writer inPlace = writer(rows_, next.windowColumns, &text);
   const std::pair<int, int> none{rowCount, 0};
   inPlace.paintAll(next, none);
+  swapTouchedRows();
   // Without a blank bottom to erase, erasing below is the plan in place.
   const std::pair<int, int> below = writer(rows_, next.windowColumns, nullptr).eraseBelowFrom(next);
   const bool erasesBelow = below.first < rowCount;
@@ -540,7 +592,7 @@ std::string ScreenPainter::paint(const ShownScreen& next) {
     }
   }
   if (best == 0) {
-    rows_ = std::move(inPlaceRows);
+    swapTouchedRows();
     head_ = inPlace.head;
     return text;
   }

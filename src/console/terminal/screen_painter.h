@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -29,7 +31,10 @@ struct PaintStrings {
     foreground,       // setaf: colour
     background,       // setab: colour
   };
-  std::function<std::string(Parameterised, int first, int second)> expand;
+  // Appends the expansion to the string given; nothing where the terminal has no such string.
+  std::function<void(Parameterised, int first, int second, std::string& out)> expand;
+  // The length of that expansion, without writing it.
+  std::function<std::size_t(Parameterised, int first, int second)> length;
 
   std::string carriageReturn;  // cr
   std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
@@ -109,22 +114,26 @@ class ScreenPainter {
   };
 
  private:
+  // The length of each parameterised string for each argument the painter uses, found by
+  // expanding it the first time it is asked for; the text itself is expanded only when written.
   struct Expansions {
-    const std::string& of(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
-                          int second);
-    std::vector<std::string> texts;
-    std::vector<bool> done;
+    std::size_t length(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
+                       int second);
+    std::vector<std::uint32_t> lengths;  // kUnknownLength until expanded
   };
   struct Writer;
   // Every cell anew, with what is still known of the pen and the cursor's visibility.
   std::string redraw(const ShownScreen& next);
   Writer writer(std::vector<std::array<Cell, kScreenColumns>>& rows, int windowColumns,
                 std::string* text);
+  void keepTouchedRows(const ShownScreen& next);
+  void swapTouchedRows();
   PaintStrings strings_;
   GlyphTable glyphs_;
   bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
+  std::vector<std::pair<int, std::array<Cell, kScreenColumns>>> touched_;
   Head head_;
   bool known_ = false;
   bool visibilityKnown_ = false;  // whether the cursor is shown, as head_ says

@@ -364,6 +364,7 @@ ShownScreen CursesFace::shownScreen() const {
   ShownScreen shown;
   shown.windowColumns = columns_;
   const int first = firstShownRow();
+  shown.rows.reserve(kScreenRows);
   for (int row = first; row <= kScreenRows && row - first < rows_; ++row) {
     shown.rows.push_back(screen_->rowCells(row));
   }

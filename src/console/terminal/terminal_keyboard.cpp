@@ -70,9 +70,14 @@ TerminalKeyboard::Read TerminalKeyboard::readWaiting() {
             : std::min(bytes.size(), outcome == Read::some ? queue_.roomFor(decoded_.size())
                                                            : queue_.bytesToRead(decoded_.size()));
     if (room == 0) return outcome;  // the rest waits in the terminal until keys are taken
+    if (queue_.empty()) drained_ = false;
+    if (drained_ && !refusing_) return outcome;
     const Ready ready = pollNow(fd_);
     if (ready == Ready::ended) return Read::ended;
-    if (ready == Ready::no) return outcome;
+    if (ready == Ready::no) {
+      drained_ = !queue_.empty();
+      return outcome;
+    }
     const ssize_t count = read(fd_, bytes.data(), room);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return outcome;
     if (count <= 0) return Read::ended;  // readable, yet nothing to read: the terminal is gone

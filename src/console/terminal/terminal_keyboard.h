@@ -69,6 +69,9 @@ class TerminalKeyboard {
   // Decoded and not yet queued: the keys after a Ctrl+Z, until the face has answered it.
   std::deque<DecodedInput> decoded_;
   bool refusing_ = false;
+  // The terminal had nothing more while keys were queued: it is asked again once they are all
+  // taken (keys typed meanwhile come after them whenever they are read), not for every key.
+  bool drained_ = false;
 };
 
 }  // namespace noctilumen
