@@ -455,15 +455,12 @@ class Events {
     if (window_.tooSmall() || waits_++ >= kMostWaits) return;
     const std::uint8_t escape = 0x1B;
     type(master_, &escape, 1);
-    face_.present();
     show(screen_, face_.nextKey(true));
   }
 
   void takeWaitingKeys() {
-    face_.present();
     for (std::string key = face_.nextKey(false); !key.empty(); key = face_.nextKey(false)) {
       show(screen_, key);
-      face_.present();
     }
   }
 

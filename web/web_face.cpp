@@ -46,13 +46,15 @@ constexpr std::size_t kByteBatch = 512;
 }  // namespace
 
 std::string WebFace::nextKey(bool wait) {
+  bool paintDue = screen_ != nullptr;
   for (;;) {
     if (pageTurnDue() != 0) pageGiveTurn();
     takeWaitingBytes();
     if (!queue_.empty()) return queue_.pop();
     // No key waits: the screen the user will see now. A key already typed would replace it at
     // once, so a paste paints only where it stops.
-    if (paintDue_) paint();
+    if (paintDue) paint();
+    paintDue = false;
     if (queue_.takeBeep()) pageBeep();
     if (!wait) return {};
     pageAwaitBytes();
@@ -60,14 +62,13 @@ std::string WebFace::nextKey(bool wait) {
 }
 
 void WebFace::close(std::string_view lastWords) {
-  if (paintDue_) paint();
+  if (screen_ != nullptr) paint();
   lastWords_ = std::string{lastWords};
 }
 
 void WebFace::showEnd(int exitStatus) const { pageShowEnd(exitStatus, lastWords_.c_str()); }
 
 void WebFace::paint() {
-  paintDue_ = false;
   std::size_t i = 0;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (const Cell& cell : screen_->rowCells(row)) {

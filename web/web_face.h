@@ -20,7 +20,6 @@ namespace noctilumen {
 class WebFace : public ConsoleFace {
  public:
   void open(const TextScreen& screen) override { screen_ = &screen; }
-  void present() override { paintDue_ = screen_ != nullptr; }
   // With `wait`, the program sleeps (the page goes on) until the page has a key for it.
   std::string nextKey(bool wait) override;
   void beep() override { queue_.noteRefusal(); }
@@ -37,7 +36,6 @@ class WebFace : public ConsoleFace {
   void takeBytes(std::string_view bytes, bool wholeKeys);
 
   const TextScreen* screen_ = nullptr;
-  bool paintDue_ = false;
   // Each cell as its glyph's code point, with the colour (0 to 31) in the top byte.
   std::array<std::uint32_t, kScreenRows * kScreenColumns> cells_{};
   KeyDecoder decoder_;

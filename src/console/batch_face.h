@@ -28,7 +28,6 @@ class BatchFace : public ConsoleFace {
   explicit BatchFace(KeyBytesReader read);
 
   void open(const TextScreen& screen) override { screen_ = &screen; }
-  void present() override {}
   // The next key of the file, waiting or not; a wait after the last one ends the input, as a
   // terminal that closes does.
   std::string nextKey(bool wait) override;

@@ -30,15 +30,9 @@ void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
 
 int Console::readCell(int row, int column) const { return screen_.cell(row, column).code; }
 
-std::string Console::pollKey() {
-  face_.present();
-  return face_.nextKey(false);
-}
+std::string Console::pollKey() { return face_.nextKey(false); }
 
-std::string Console::waitForKey() {
-  face_.present();
-  return face_.nextKey(true);
-}
+std::string Console::waitForKey() { return face_.nextKey(true); }
 
 float Console::readNumber(std::string_view prompt) {
   for (;;) {
@@ -60,7 +54,6 @@ void Console::closeConsole() {
   if (!open_) return;
   screen_.lineBreak();
   const std::string lastWords = lastLineAboveCursor();
-  face_.present();
   open_ = false;
   face_.close(lastWords);
 }
@@ -98,7 +91,6 @@ std::string Console::readEditedLine(std::string_view prompt) {
   screen_.setCursorVisible(true);
   std::string line;
   for (;;) {
-    face_.present();
     const std::string key = face_.nextKey(true);
     if (key == keys::extended(keys::kForeignCharacter)) {
       face_.beep();  // a character the line cannot hold

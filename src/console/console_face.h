@@ -26,15 +26,15 @@ class ConsoleFace {
 
   // Takes over the display; the face shows `screen` from now on and repaints from it.
   virtual void open(const TextScreen& screen) = 0;
-  // Brings the display up to date with the model (called before every wait for the user).
-  virtual void present() = 0;
   // The oldest waiting key: one character, or code 0 and a scan code for an extended key.
   // Without `wait` it returns the empty text at once when no key is there; with `wait` it
-  // blocks, using no processor time, until a key arrives. May throw the events above.
+  // blocks, using no processor time, until a key arrives. Where no key waits, the display is
+  // first brought up to date with the model. May throw the events above.
   virtual std::string nextKey(bool wait) = 0;
   virtual void beep() = 0;
-  // Hands the display back as it was found. `lastWords` is the program's closing line, which
-  // stays visible to the user afterwards; empty when the run was cut short.
+  // Shows the model's last screen and hands the display back as it was found. `lastWords` is
+  // the program's closing line, which stays visible to the user afterwards; empty when the run
+  // was cut short.
   virtual void close(std::string_view lastWords) = 0;
 };
 

@@ -21,8 +21,6 @@ void HeadlessFace::open(const TextScreen& screen) {
   open_ = true;
 }
 
-void HeadlessFace::present() { ++presentations_; }
-
 std::string HeadlessFace::nextKey(bool wait) {
   if (wait && onWait) onWait(*screen_);
   if (keys_.empty()) {

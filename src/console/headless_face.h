@@ -21,7 +21,6 @@ class HeadlessFace : public ConsoleFace {
   void typeKeys(std::string_view script);
 
   void open(const TextScreen& screen) override;
-  void present() override;
   // Without `wait`, the empty text when the script is used up; with `wait`, the end of the
   // script is the end of the input.
   std::string nextKey(bool wait) override;
@@ -35,7 +34,6 @@ class HeadlessFace : public ConsoleFace {
   const TextScreen& shownScreen() const { return *screen_; }
   std::size_t pendingKeys() const { return keys_.size(); }
   int beeps() const { return beeps_; }
-  int presentations() const { return presentations_; }
   bool isOpen() const { return open_; }
   bool wasClosed() const { return closed_; }
   const std::string& lastWords() const { return lastWords_; }
@@ -44,7 +42,6 @@ class HeadlessFace : public ConsoleFace {
   const TextScreen* screen_ = nullptr;
   std::deque<std::string> keys_;
   int beeps_ = 0;
-  int presentations_ = 0;
   bool open_ = false;
   bool closed_ = false;
   std::string lastWords_;

@@ -126,15 +126,6 @@ TEST(Keys, TypeAheadIsDeliveredOldestFirst) {
   EXPECT_THROW(s.console.waitForKey(), InputEnded);
 }
 
-TEST(Keys, TheScreenIsPresentedBeforeEveryWait) {
-  HeadlessConsole s{"k7\r"};
-  const int before = s.face.presentations();
-  s.console.waitForKey();
-  EXPECT_EQ(s.face.presentations(), before + 1);
-  s.console.readNumber("N");
-  EXPECT_GT(s.face.presentations(), before + 1);
-}
-
 TEST(CloseConsole, TakesALineBreakAndKeepsTheLastLine) {
   HeadlessConsole s;
   s.console.moveCursor(18, 1);

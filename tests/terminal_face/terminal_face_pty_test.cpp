@@ -138,14 +138,11 @@ TEST(TerminalFace, KeysRefusedInARowRingTheBellOnce) {
     const TextScreen screen;
     face->open(screen);
     for (const char* expected : {"a", "b", "c"}) {
-      face->present();
       if (face->nextKey(true) != expected) return 101;
       face->beep();
     }
-    face->present();
     if (!face->nextKey(false).empty()) return 102;
     face->beep();
-    face->present();
     face->nextKey(false);
     face->close({});
     return 0;
@@ -172,7 +169,6 @@ void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
   if (!face) _exit(100);
   const TextScreen screen;
   face->open(screen);
-  face->present();
   face->nextKey(false);
   for (int signal : c.whileShown) kill(getpid(), signal);
   face->close(c.runSignal == 0 && c.runStatus == 0 ? "Program finished." : "");

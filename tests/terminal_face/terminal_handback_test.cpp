@@ -4,31 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace noctilumen {
 namespace {
 
+TerminalDescription describedBy(std::initializer_list<std::pair<Capability, std::string>> strings) {
+  TerminalDescription description;
+  for (const auto& [which, bytes] : strings) {
+    description.strings[static_cast<std::size_t>(which)] = bytes;
+  }
+  return description;
+}
+
 // xterm-256color's strings, as infocmp prints them (without the title stack's save and restore).
-const TerminalStrings kXterm = {
-    .enterAlternate = "\x1B[?1049h",
-    .leaveAlternate = "\x1B[?1049l",
-    .clearScreen = "\x1B[H\x1B[2J",
-    .cursorHidden = "\x1B[?25l",
-    .cursorNormal = "\x1B[?12l\x1B[?25h",
-    .attributesOff = "\x1B(B\x1B[m",
-    .keypadOff = "\x1B[?1l\x1B>",
-};
+const TerminalDescription kXterm = describedBy({
+    {Capability::enterAlternate, "\x1B[?1049h"},
+    {Capability::leaveAlternate, "\x1B[?1049l"},
+    {Capability::clearScreen, "\x1B[H\x1B[2J"},
+    {Capability::cursorHidden, "\x1B[?25l"},
+    {Capability::cursorNormal, "\x1B[?12l\x1B[?25h"},
+    {Capability::attributesOff, "\x1B(B\x1B[m"},
+    {Capability::keypadOff, "\x1B[?1l\x1B>"},
+});
 // vt100's: no alternate screen, no cursor visibility.
-const TerminalStrings kVt100 = {
-    .enterAlternate = "",
-    .leaveAlternate = "",
-    .clearScreen = "\x1B[H\x1B[J",
-    .cursorHidden = "",
-    .cursorNormal = "",
-    .attributesOff = "\x1B[m\x0F",
-    .keypadOff = "\x1B[?1l\x1B>",
-};
+const TerminalDescription kVt100 = describedBy({
+    {Capability::clearScreen, "\x1B[H\x1B[J"},
+    {Capability::attributesOff, "\x1B[m\x0F"},
+    {Capability::keypadOff, "\x1B[?1l\x1B>"},
+});
 
 const std::string kShellLine = "\x1B[19;1H";
 const std::string kWords = "Program finished.";
@@ -36,7 +42,7 @@ const std::string kWords = "Program finished.";
 TEST(TerminalHandback, TheEndLeavesTheWordsOnceOnWhicheverScreenShows) {
   const struct {
     const char* name;
-    const TerminalStrings& strings;
+    const TerminalDescription& terminal;
     RunEnding ending;
     std::string expected;
   } cases[] = {
@@ -69,7 +75,7 @@ TEST(TerminalHandback, TheEndLeavesTheWordsOnceOnWhicheverScreenShows) {
        "\x1B[m\x0F\x1B[H\x1B[J\x1B[?1l\x1B>*Break*\r\n"},
   };
   for (const auto& test : cases) {
-    EXPECT_EQ(endingBytes(test.strings, test.ending), test.expected) << test.name;
+    EXPECT_EQ(endingBytes(test.terminal, test.ending), test.expected) << test.name;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "console/terminal/capability_text.h"
 #include "console/terminal/parameter_expansion.h"
 
@@ -15,11 +17,12 @@ namespace noctilumen {
 namespace {
 
 // In the order of Capability.
-constexpr std::array<const char*, kCapabilities> kNames = {
-    "cup",   "vpa",   "hpa",   "cuf",   "cub",   "cuu",   "cud",   "ech",   "rep",
-    "setaf", "setab", "cr",    "cud1",  "cuu1",  "cub1",  "cuf1",  "home",  "el",
-    "ed",    "clear", "sgr0",  "bold",  "blink", "enacs", "smacs", "rmacs", "acsc",
-    "civis", "cnorm", "smcup", "rmcup", "rmkx",  "bel",   "flash"};
+constexpr const char* kNames[] = {"cup",   "vpa",   "hpa",   "cuf",   "cub",   "cuu",   "cud",
+                                  "ech",   "rep",   "setaf", "setab", "cr",    "cud1",  "cuu1",
+                                  "cub1",  "cuf1",  "home",  "el",    "ed",    "clear", "sgr0",
+                                  "bold",  "blink", "enacs", "smacs", "rmacs", "acsc",  "civis",
+                                  "cnorm", "smcup", "rmcup", "rmkx",  "bel",   "flash"};
+static_assert(std::size(kNames) == kCapabilities, "a name for every capability");
 
 std::string stringOf(const char* name) {
   const char* value = tigetstr(name);
@@ -65,16 +68,6 @@ std::optional<TerminalDescription> readTerminalDescription(const std::string& ty
   TerminalDescription description = readLoaded();
   del_curterm(cur_term);
   return description;
-}
-
-TerminalStrings handBackStrings(const TerminalDescription& description) {
-  return {.enterAlternate = description[Capability::enterAlternate],
-          .leaveAlternate = description[Capability::leaveAlternate],
-          .clearScreen = description[Capability::clearScreen],
-          .cursorHidden = description[Capability::cursorHidden],
-          .cursorNormal = description[Capability::cursorNormal],
-          .attributesOff = description[Capability::attributesOff],
-          .keypadOff = description[Capability::keypadOff]};
 }
 
 }  // namespace noctilumen

@@ -1,13 +1,12 @@
 // Everything the program reads of the terminal's description, read once, in one table: the one
-// place that asks the terminal library. The painter and the hand-back take their views of it.
+// place that asks the terminal library. The painter takes its view of it, the hand-back and the
+// face what they write.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
-
-#include "console/terminal/terminal_handback.h"
 
 namespace noctilumen {
 
@@ -48,9 +47,10 @@ enum class Capability {
   keypadOff,        // rmkx
   bell,             // bel
   flash,            // flash
+  count
 };
 inline constexpr std::size_t kParameterisedCapabilities = 11;
-inline constexpr std::size_t kCapabilities = 34;
+inline constexpr std::size_t kCapabilities = static_cast<std::size_t>(Capability::count);
 
 struct TerminalDescription {
   // Without their delays; empty where the description has none, and a parameterised one also
@@ -73,8 +73,5 @@ struct TerminalDescription {
 // `whyNot`, when the type is not known, the database is missing or the terminal is hard-copy.
 std::optional<TerminalDescription> readTerminalDescription(const std::string& type,
                                                            std::string& whyNot);
-
-// The hand-back's view.
-TerminalStrings handBackStrings(const TerminalDescription& description);
 
 }  // namespace noctilumen

@@ -1,9 +1,9 @@
 // The terminal face: every model cell drawn as its code page 437 glyph in its PC colour (the
 // bytes from the screen painter, written once per paint, when no key is waiting), the window's
 // size followed, the terminal handed over on a suspension and handed back at the end
-// (the bytes of the hand-over come from terminal_handback). The terminal's description is read
-// once, through terminal_description: no curses screen is made, so nothing reaches the terminal
-// but the face's own writes.
+// (the bytes of the hand-over come from terminal_handback). The terminal library is only asked
+// for the terminal's description, once, at the start (terminal_description): no curses screen
+// is made, so nothing reaches the terminal but the face's own writes.
 #include "console/terminal/terminal_face.h"
 
 #include <langinfo.h>
@@ -24,6 +24,7 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/terminal/capability_text.h"
 #include "console/terminal/paint_strings.h"
 #include "console/terminal/parameter_expansion.h"
 #include "console/terminal/screen_painter.h"
@@ -71,12 +72,12 @@ class CursesFace final : public ConsoleFace {
 
   bool start(std::string& error);
   void open(const TextScreen& screen) override;
-  void present() override;
   std::string nextKey(bool wait) override;
   void beep() override;
   void close(std::string_view lastWords) override;
 
  private:
+  bool takeDescription(const std::string& type, std::string& error);
   bool coloursShown() const;
   void answerSignals();
   void takeInput();
@@ -103,8 +104,7 @@ class CursesFace final : public ConsoleFace {
   const TextScreen* screen_ = nullptr;
   TerminalKeyboard keyboard_{STDIN_FILENO};
   TerminalOutput output_{STDOUT_FILENO};
-  TerminalDescription description_;
-  TerminalStrings strings_;
+  TerminalDescription terminal_;
   WindowSize window_;  // as the kernel last reported it
   termios foundModes_{};
   termios programModes_{};
@@ -113,11 +113,10 @@ class CursesFace final : public ConsoleFace {
   bool haveFoundModes_ = false;
   bool started_ = false;
   bool unicode_ = false;
-  bool colours_ = false;
   bool tooSmall_ = false;
   int cursorShown_ = -1;  // as last painted; -1 when not known
   std::optional<ScreenPainter> painter_;
-  bool paintDue_ = false;          // the model changed since the last paint
+  bool paintDue_ = false;          // owed at this wait for a key, until it is made
   bool enteredAlternate_ = false;  // the alternate screen entered, at the first paint
 };
 
@@ -136,22 +135,28 @@ bool CursesFace::start(std::string& error) {
   }
   haveFoundModes_ = tcgetattr(STDIN_FILENO, &foundModes_) == 0;
   installSignalHandlers();
-  std::optional<TerminalDescription> description = readTerminalDescription(type, error);
-  // A cursor address that does not expand safely is none.
-  const bool placesCursor = description && !(*description)[Capability::cursorAddress].empty() &&
-                            !(*description)[Capability::clearScreen].empty();
-  if (!placesCursor) {
-    if (description) {
-      error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
-    }
+  if (!takeDescription(type, error)) {
     if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
     restoreSignalHandlers();
     return false;
   }
   started_ = true;
-  description_ = std::move(*description);
-  strings_ = handBackStrings(description_);
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return true;
+}
+
+// The description of `type`, where the face can draw with it: it places the cursor and clears
+// the screen.
+bool CursesFace::takeDescription(const std::string& type, std::string& error) {
+  std::optional<TerminalDescription> description = readTerminalDescription(type, error);
+  if (!description) return false;
+  // A cursor address that does not expand safely is none.
+  if ((*description)[Capability::cursorAddress].empty() ||
+      (*description)[Capability::clearScreen].empty()) {
+    error = "the terminal type '" + type + "' cannot place the cursor or clear the screen";
+    return false;
+  }
+  terminal_ = std::move(*description);
   return true;
 }
 
@@ -169,27 +174,22 @@ void CursesFace::open(const TextScreen& screen) {
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   // A line feed that only moves down is the shortest move to the row below.
   const bool lineFeedMovesDown = haveFoundModes_;
-  colours_ = coloursShown();
-  painter_.emplace(paintStrings(description_, lineFeedMovesDown, colours_),
-                   glyphTable(description_, unicode_));
-  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  painter_.emplace(paintStrings(terminal_, lineFeedMovesDown, coloursShown()),
+                   glyphTable(terminal_, unicode_));
+  if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
   // The screen is first drawn when the program first waits, with what it shows by then.
   readWindowSize();
 }
 
 // Eight colours in pairs on black, as the terminal's description gives them.
 bool CursesFace::coloursShown() const {
-  return description_.colours >= 8 && description_.pairs > 8 &&
-         !description_[Capability::foreground].empty() &&
-         !description_[Capability::background].empty();
-}
-
-void CursesFace::present() {
-  if (started_ && screen_ != nullptr) paintDue_ = true;
+  return terminal_.colours >= 8 && terminal_.pairs > 8 &&
+         !terminal_[Capability::foreground].empty() && !terminal_[Capability::background].empty();
 }
 
 std::string CursesFace::nextKey(bool wait) {
   if (!started_) throw InputEnded{};
+  paintDue_ = screen_ != nullptr;
   for (;;) {
     answerSignals();
     takeInput();
@@ -288,7 +288,7 @@ void CursesFace::waitForKeyboard() {
 void CursesFace::suspend() {
   if (!stopsAllowed()) return;
   // Cut short by an ending signal: the run ends instead, and its hand-back undoes everything.
-  if (!output_.write(suspensionBytes(strings_, cursorTo(rows_ - 1, 0)))) return;
+  if (!output_.write(suspensionBytes(terminal_, cursorTo(rows_ - 1, 0)))) return;
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
   clearCrashRestore();
   stopProcess();
@@ -301,17 +301,18 @@ void CursesFace::suspend() {
 void CursesFace::takeBackAfterStop(bool handedOver) {
   takeContinued();  // the continue that ended this stop
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
-  if (haveFoundModes_) setCrashRestore(restoreBytes(strings_, false), foundModes_);
+  if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
   const bool cursorShown = cursorShown_ == 1;
-  output_.write(handedOver ? resumeBytes(strings_, cursorShown)
-                           : (cursorShown ? strings_.cursorNormal : strings_.cursorHidden));
+  output_.write(handedOver
+                    ? resumeBytes(terminal_, cursorShown)
+                    : terminal_[cursorShown ? Capability::cursorNormal : Capability::cursorHidden]);
   adoptWindowSize();
 }
 
 void CursesFace::readWindowSize() {
   window_ = kernelWindowSize();
-  rows_ = window_.rows > 0 ? window_.rows : description_.lineCount;
-  columns_ = window_.columns > 0 ? window_.columns : description_.columnCount;
+  rows_ = window_.rows > 0 ? window_.rows : terminal_.lineCount;
+  columns_ = window_.columns > 0 ? window_.columns : terminal_.columnCount;
   tooSmall_ = rows_ < kLeastRows || columns_ < kScreenColumns;
   keyboard_.refuseKeys(tooSmall_);
 }
@@ -343,7 +344,7 @@ std::string CursesFace::paintBytes() {
   paintDue_ = false;
   std::string bytes;
   if (!enteredAlternate_) {
-    bytes = strings_.enterAlternate;
+    bytes = terminal_[Capability::enterAlternate];
     enteredAlternate_ = true;
   }
   if (tooSmall_) {
@@ -381,7 +382,8 @@ std::string CursesFace::tooSmallMessage() const {
       std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
       std::to_string(window_.rows) + ". Please enlarge it, or press Ctrl+C to quit.";
   const std::vector<std::string> wrapped = wrapWords(message, columns_);
-  std::string bytes = strings_.attributesOff + strings_.clearScreen + strings_.cursorHidden;
+  std::string bytes = terminal_[Capability::attributesOff] + terminal_[Capability::clearScreen] +
+                      terminal_[Capability::cursorHidden];
   for (int row = 0; row < rows_ && row < static_cast<int>(wrapped.size()); ++row) {
     bytes += cursorTo(row, 0) + wrapped[static_cast<std::size_t>(row)].substr(0, columns_);
   }
@@ -390,8 +392,8 @@ std::string CursesFace::tooSmallMessage() const {
 
 // The terminal's bell, or its flash where it has none, as curses rings it.
 void CursesFace::ringBell() {
-  const std::string& bell = description_[Capability::bell];
-  output_.write(bell.empty() ? description_[Capability::flash] : bell);
+  const std::string& bell = terminal_[Capability::bell];
+  output_.write(bell.empty() ? terminal_[Capability::flash] : bell);
 }
 
 int CursesFace::firstShownRow() const {
@@ -409,8 +411,8 @@ int CursesFace::terminalRowOf(int modelRow) const {
 }
 
 std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
-  return expandCheckedParameters(description_[Capability::cursorAddress],
-                                 {terminalRow, terminalColumn});
+  return withoutPadding(
+      expandCheckedParameters(terminal_[Capability::cursorAddress], {terminalRow, terminalColumn}));
 }
 
 // Where the program's screen stays after the end, the shell goes on at the start of the row
@@ -437,7 +439,7 @@ void CursesFace::handBack(std::string_view lastWords) {
                          .lastWords = inTerminalGlyphs(lastWords),
                          .toShellLine = shown ? whereTheShellGoesOn() : std::string{}};
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &foundModes_);
-  output_.handBack(endingBytes(strings_, ending));
+  output_.handBack(endingBytes(terminal_, ending));
 }
 
 }  // namespace

@@ -15,19 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace noctilumen {
+#include "console/terminal/terminal_description.h"
 
-// What the terminal's description gives for the hand-over; each is empty where it has none.
-struct TerminalStrings {
-  std::string enterAlternate;  // smcup
-  std::string leaveAlternate;  // rmcup
-  std::string clearScreen;     // clear: the cursor to the top left corner, every cell erased
-  std::string cursorHidden;    // civis
-  std::string cursorNormal;    // cnorm
-  std::string attributesOff;   // sgr0
-  std::string keypadOff;       // rmkx
-  bool hasAlternateScreen() const { return !enterAlternate.empty() && !leaveAlternate.empty(); }
-};
+namespace noctilumen {
 
 // A change the face makes to the terminal while it runs, beside the string that undoes it. The
 // undoing goes in this order: attributes first, so that the erase leaves the terminal's own
@@ -35,20 +25,20 @@ struct TerminalStrings {
 // screen. The terminal modes, which are no bytes, are put back by whoever writes these.
 struct RestoreStep {
   const char* change;
-  std::string TerminalStrings::*undo;
+  Capability undo;
   bool erasesTheProgramsScreen;
 };
 inline constexpr std::array<RestoreStep, 5> kRestoreSteps = {{
-    {"colours and attributes set for drawing", &TerminalStrings::attributesOff, false},
-    {"the program's screen drawn", &TerminalStrings::clearScreen, true},
-    {"the cursor hidden", &TerminalStrings::cursorNormal, false},
-    {"the keypad's own codes, which the shell's line editor does not expect",
-     &TerminalStrings::keypadOff, false},
-    {"the alternate screen entered", &TerminalStrings::leaveAlternate, false},
+    {"colours and attributes set for drawing", Capability::attributesOff, false},
+    {"the program's screen drawn", Capability::clearScreen, true},
+    {"the cursor hidden", Capability::cursorNormal, false},
+    {"the keypad's own codes, which the shell's line editor does not expect", Capability::keypadOff,
+     false},
+    {"the alternate screen entered", Capability::leaveAlternate, false},
 }};
 
 // Every change undone; the program's screen erased unless it is to stay.
-std::string restoreBytes(const TerminalStrings& strings, bool keepScreen);
+std::string restoreBytes(const TerminalDescription& terminal, bool keepScreen);
 
 // The end of a run as the face finds it.
 struct RunEnding {
@@ -63,13 +53,13 @@ struct RunEnding {
 // The hand-back at the end: the last words once, below the shell's lines where an alternate
 // screen brings them back, at the top of the erased screen where it does not, and in place on
 // the program's screen where the terminal has no alternate screen and the screen was shown.
-std::string endingBytes(const TerminalStrings& strings, const RunEnding& ending);
+std::string endingBytes(const TerminalDescription& terminal, const RunEnding& ending);
 
 // Handed over for a stop: the cursor at the start of the window's last row (`toBottomLine`),
 // where the shell's lines go on if the program's screen stays, and every change undone.
-std::string suspensionBytes(const TerminalStrings& strings, std::string_view toBottomLine);
+std::string suspensionBytes(const TerminalDescription& terminal, std::string_view toBottomLine);
 // Taken back after a stop: the alternate screen entered again, which saves the cursor where
 // the shell has it now, and the cursor shown or hidden as the program had it.
-std::string resumeBytes(const TerminalStrings& strings, bool cursorShown);
+std::string resumeBytes(const TerminalDescription& terminal, bool cursorShown);
 
 }  // namespace noctilumen
