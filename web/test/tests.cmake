@@ -18,7 +18,7 @@ add_test(NAME WebPage.Builds COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/build-page 
 foreach(browser Chromium Firefox)
   string(TOLOWER ${browser} name)
   add_test(NAME WebPage.In${browser}
-    COMMAND ${NOCTILUMEN_NODE} --test-reporter=spec
+    COMMAND ${NOCTILUMEN_NODE} --test-reporter=tap
       ${CMAKE_CURRENT_SOURCE_DIR}/web/test/browser.test.mjs --browser ${name}
       --page ${web_build}/web/page --reviewed ${CMAKE_CURRENT_SOURCE_DIR}/tests/reviewed
       --native $<TARGET_FILE:noctilumen>)
