@@ -85,9 +85,8 @@ bool isControlKey(const std::string& key, char control) {
 // blank; a glyph typed (the heart) is stored as its code (3). So the typed characters stand in
 // consecutive cells, and Backspace only has to step back one cell at a time.
 std::string Console::readEditedLine(std::string_view prompt) {
-  for (char c : prompt) screen_.putCharacter(static_cast<std::uint8_t>(c));
-  screen_.putCharacter('?');
-  screen_.putCharacter(' ');
+  screen_.putCharacters(prompt);
+  screen_.putCharacters("? ");
   screen_.setCursorVisible(true);
   std::string line;
   for (;;) {

@@ -51,7 +51,26 @@ void TextScreen::writeText(std::string_view text) {
   if (text.empty()) return;
   const auto room = static_cast<std::size_t>(kScreenColumns + 1 - cursorColumn_);
   if (text.size() > room && cursorColumn_ != 1) lineBreak();
-  for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
+  putCharacters(text);
+}
+
+// A row's share at a time: the cells are filled in one pass, the cursor moved once per row.
+void TextScreen::putCharacters(std::string_view codes) {
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  while (!codes.empty()) {
+    const auto room = static_cast<std::size_t>(kScreenColumns + 1 - cursorColumn_);
+    const std::size_t count = codes.size() < room ? codes.size() : room;
+    Cell* cells = &at(cursorRow_, cursorColumn_);
+    for (std::size_t i = 0; i < count; ++i) {
+      cells[i] = Cell{static_cast<std::uint8_t>(codes[i]), colour};
+    }
+    codes.remove_prefix(count);
+    if (count == room) {
+      lineBreak();
+    } else {
+      cursorColumn_ += static_cast<int>(count);
+    }
+  }
 }
 
 void TextScreen::writeLine(std::string_view text) {

@@ -34,6 +34,8 @@ class TextScreen {
   void moveCursor(int row, int column);
   // One character at the cursor; after column 80 the cursor takes a line break.
   void putCharacter(std::uint8_t code);
+  // The characters one after another as putCharacter puts them, without the fit of writeText.
+  void putCharacters(std::string_view codes);
   // Cursor to column 1 of the next row; on rows 24 and 25, rows 1 to 24 scroll up instead.
   void lineBreak();
   // Writes at the cursor; a text that does not fit the rest of the row starts on the next one.

@@ -23,9 +23,12 @@ constexpr int kBlinkingWhite = colours::kBlinkingWhite;
 
 }  // namespace
 
+// Every comparison is made, joined without branching: for the redraw, which asks for every star,
+// one branch on the answer costs less than a guess at which of five tests will fail.
 bool isInViewWindow(float x, float y, float z) {
-  return !(x > kHalfWidth || x < -kHalfWidth) && !(y < 0.0f) &&
-         !(z > kHalfHeight || z < -kHalfHeight);
+  const bool outside =
+      (x > kHalfWidth) | (x < -kHalfWidth) | (y < 0.0f) | (z > kHalfHeight) | (z < -kHalfHeight);
+  return !outside;
 }
 
 ScreenCell projectToCell(float x, float z) {

@@ -31,6 +31,8 @@ void redrawSky(ProgramState& state) {
   console.clearScreen();
   const int placed = roundToInteger(state.placedStar);
   const bool labelled = namesWanted(state);
+  // A copy that no store into the catalogue can reach, so that it stays in registers.
+  const ViewTransform transform = state.viewTransform;
   // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
   // The index beside it steps with it, so that no star pays for rounding the counter.
   int star = 1;
@@ -38,15 +40,17 @@ void redrawSky(ProgramState& state) {
        state.currentStar = state.currentStar + 1.0f, ++star) {  // NOLINT(cert-flp30-c)
     PositionVector& position = state.catalogue.position[star];
     const TransformedPosition v =
-        star == placed ? state.placedPosition : transformPosition(state.viewTransform, position);
-    const float magnitude = state.catalogue.magnitude[star];
-    const PlotResult plotted = plotStar(console, magnitude, v.x, v.y, v.z);
-    if (labelled && plotted.inWindow && !(magnitude > state.magnitudeLimit)) {
-      writeNameLabel(state, star, plotted.cell.row, plotted.cell.column);
-    }
+        star == placed ? state.placedPosition : transformPosition(transform, position);
     position.x = v.x;
     position.y = v.y;
     position.z = v.z;
+    // Most stars are out of the window, where plotting touches nothing: asked here first.
+    if (!isInViewWindow(v.x, v.y, v.z)) continue;
+    const float magnitude = state.catalogue.magnitude[star];
+    const PlotResult plotted = plotStar(console, magnitude, v.x, v.y, v.z);
+    if (labelled && !(magnitude > state.magnitudeLimit)) {
+      writeNameLabel(state, star, plotted.cell.row, plotted.cell.column);
+    }
   }
   state.placedStar = 0.0f;
 }

@@ -41,17 +41,6 @@ void composeTransforms(ViewTransform& t, const ViewTransform& first, const ViewT
   t = product;
 }
 
-TransformedPosition transformPosition(const ViewTransform& t, const PositionVector& position) {
-  const float p[4] = {position.w, position.x, position.y, position.z};
-  float v[4] = {};
-  for (int j = 2; j <= 4; ++j) {
-    float sum = 0.0f;
-    for (int k = 1; k <= 4; ++k) sum = sum + p[k - 1] * t.at(k, j);
-    v[j - 1] = sum;
-  }
-  return {v[1], v[2], v[3]};
-}
-
 float degreesToRadians(float degrees, float pi) { return ((degrees * 2.0f) * pi) / 360.0f; }
 
 }  // namespace noctilumen

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -121,6 +122,39 @@ TEST(ViewTransform, SumsRunInIndexOrderWithEachProductRounded) {
   t.at(4, 2) = 1.0f;
   const TransformedPosition v = transformPosition(t, PositionVector{1.0f, 1.0f, 1e8f, -1e8f});
   EXPECT_EQ(v.x, 0.0f);
+}
+
+// Against the sums written as a plain loop, term by term in index order, over transforms and
+// positions whose numbers span many scales, so that almost any other order or grouping of the
+// four terms rounds differently somewhere (swapping x and y alone fails some thousand cases).
+TEST(ViewTransform, MovesEveryPositionAsTheSumsInIndexOrderBitForBit) {
+  std::srand(22);
+  const auto anyFloat = [] {
+    const float mantissa = static_cast<float>(std::rand() % 2000001 - 1000000) / 1000000.0f;
+    return std::ldexp(mantissa, std::rand() % 61 - 30);
+  };
+  int differing = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    ViewTransform t;
+    for (auto& row : t.entries) {
+      for (float& entry : row) entry = anyFloat();
+    }
+    const PositionVector p{anyFloat(), anyFloat(), anyFloat(), anyFloat()};
+    const float in[4] = {p.w, p.x, p.y, p.z};
+    float expected[4] = {};
+    for (int j = 1; j <= 4; ++j) {
+      float sum = 0.0f;
+      for (int k = 1; k <= 4; ++k) sum = sum + in[k - 1] * t.at(k, j);
+      expected[j - 1] = sum;
+    }
+    const TransformedPosition v = transformPosition(t, p);
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    if (bits(v.x) != bits(expected[1]) || bits(v.y) != bits(expected[2]) ||
+        bits(v.z) != bits(expected[3])) {
+      ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // Doubling, multiplying by pi and dividing by 360, each step rounded to float, gives bits that
