@@ -2,16 +2,25 @@
 #include "console/text_screen.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace noctilumen {
 
 TextScreen::TextScreen() { clear(); }
 
-// One blank row is made, then copied whole to every row (whole, not cell by cell).
+// Four blank cells make one 64-bit word, stored twenty times a row: kept in a register and
+// written whole, where a loop over two-byte cells is compiled to a byte at a time.
 void TextScreen::clear() {
-  std::array<Cell, kScreenColumns> blank;
-  blank.fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});
-  cells_.fill(blank);
+  std::array<Cell, 4> four;
+  four.fill(Cell{kBlank, static_cast<std::uint8_t>(colour_)});
+  std::uint64_t word = 0;
+  static_assert(sizeof four == sizeof word);
+  std::memcpy(&word, four.data(), sizeof word);
+  for (auto& row : cells_) {
+    for (std::size_t i = 0; i < row.size(); i += four.size()) {
+      std::memcpy(static_cast<void*>(&row[i]), &word, sizeof word);
+    }
+  }
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

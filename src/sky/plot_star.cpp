@@ -1,6 +1,8 @@
 // The viewing window, the projection onto a cell, and the symbol by brightness.
 #include "sky/plot_star.h"
 
+#include <cmath>
+
 #include "console/colours.h"
 #include "console/numbers.h"
 
@@ -23,11 +25,11 @@ constexpr int kBlinkingWhite = colours::kBlinkingWhite;
 
 }  // namespace
 
-// Every comparison is made, joined without branching: for the redraw, which asks for every star,
-// one branch on the answer costs less than a guess at which of five tests will fail.
+// |x| > 0.32 is x > 0.32 or x < -0.32 (a NaN is neither), and the three comparisons are joined
+// without branching: for the redraw, which asks for every star, one branch on the answer costs
+// less than a guess at which test fails.
 bool isInViewWindow(float x, float y, float z) {
-  const bool outside =
-      (x > kHalfWidth) | (x < -kHalfWidth) | (y < 0.0f) | (z > kHalfHeight) | (z < -kHalfHeight);
+  const bool outside = (std::fabs(x) > kHalfWidth) | (y < 0.0f) | (std::fabs(z) > kHalfHeight);
   return !outside;
 }
 

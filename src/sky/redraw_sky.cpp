@@ -34,10 +34,12 @@ void redrawSky(ProgramState& state) {
   // A copy that no store into the catalogue can reach, so that it stays in registers.
   const ViewTransform transform = state.viewTransform;
   // A float counter, as every number the program keeps: it counts whole stars, exact to 2^24.
-  // The index beside it steps with it, so that no star pays for rounding the counter.
+  // The index beside it steps with it, so that no star pays for rounding the counter. Nothing
+  // in the loop reads the state's counter: it is counted here and kept once the loop ends.
+  const float starCount = state.starCount;
+  float current = 1.0f;
   int star = 1;
-  for (state.currentStar = 1.0f; state.currentStar <= state.starCount;
-       state.currentStar = state.currentStar + 1.0f, ++star) {  // NOLINT(cert-flp30-c)
+  for (; current <= starCount; current = current + 1.0f, ++star) {  // NOLINT(cert-flp30-c)
     PositionVector& position = state.catalogue.position[star];
     const TransformedPosition v =
         star == placed ? state.placedPosition : transformPosition(transform, position);
@@ -52,6 +54,7 @@ void redrawSky(ProgramState& state) {
       writeNameLabel(state, star, plotted.cell.row, plotted.cell.column);
     }
   }
+  state.currentStar = current;
   state.placedStar = 0.0f;
 }
 
