@@ -58,7 +58,9 @@ std::chrono::milliseconds escapeDelay() {
 TerminalKeyboard::Read TerminalKeyboard::readWaiting() {
   Read outcome = deliverDecoded();
   if (outcome != Read::none) return outcome;
-  std::array<std::uint8_t, 256> bytes{};
+  // Left unset: only the bytes a read fills are looked at, and clearing them cost more than a
+  // pasted key's work.
+  std::array<std::uint8_t, 256> bytes;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::vector<DecodedInput> inputs;
   for (;;) {
     // Refused keys take no room; one buffer at a time, so that the face looks at the signals
