@@ -30,7 +30,7 @@ struct Folders {
 
   // A home folder whose .terminfo is `folder`.
   static std::string homeOf(const std::string& folder) {
-    const std::string home = compiledFolder("");
+    std::string home = compiledFolder("");
     EXPECT_EQ(std::system(("ln -s '" + folder + "' '" + home + "/.terminfo'").c_str()), 0);
     return home;
   }
@@ -52,10 +52,10 @@ std::string foundMarker(const std::string& type,
 }
 
 struct Search {
-  const char* what;
+  const char* what = nullptr;
   std::optional<std::string> terminfo, home, terminfoDirs;
-  const char* type;
-  const char* expected;
+  const char* type = nullptr;
+  const char* expected = nullptr;
 };
 
 TEST(TerminalDatabase, ThePlacesAreSearchedInTheirOrder) {

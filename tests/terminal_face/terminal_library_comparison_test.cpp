@@ -29,22 +29,25 @@ namespace {
 
 // The library's description of `type`, set up on a descriptor that is no terminal, so that
 // the window's size it reports is the environment's or the description's.
-struct LibraryDescription {
-  int result = ERR;
-  int status = 0;
-  bool loaded = false;
+int setUpOnNoTerminal(const std::string& type, int& status) {
+  const int notATerminal = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int result = setupterm(type.c_str(), notATerminal, &status);
+  close(notATerminal);
+  return result;
+}
 
-  explicit LibraryDescription(const std::string& type) {
-    const int notATerminal = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    result = setupterm(type.c_str(), notATerminal, &status);
-    close(notATerminal);
-    loaded = cur_term != nullptr;
-  }
+// The library's answer for `type`, its description let go at the end.
+struct LibraryDescription {
+  int status = 0;
+  int result;
+
+  explicit LibraryDescription(const std::string& type) : result{setUpOnNoTerminal(type, status)} {}
   LibraryDescription(const LibraryDescription&) = delete;
   LibraryDescription& operator=(const LibraryDescription&) = delete;
   ~LibraryDescription() {
     if (cur_term != nullptr) del_curterm(cur_term);
   }
+  static bool loaded() { return cur_term != nullptr; }
 };
 
 std::optional<std::string> libraryString(const char* name) {
@@ -121,7 +124,7 @@ TEST(TerminalLibraryComparison, EveryInstalledDescriptionReadsAsTheLibraryReadsI
     const LibraryDescription library(type);
     DescriptionBuffer buffer;
     const DatabaseAnswer answer = findDescription(type, buffer);
-    if (!library.loaded) {
+    if (!library.loaded()) {
       // The library lets go of a generic type that cannot place the cursor (ibm327x).
       EXPECT_TRUE(!answer.description || answer.description->flag(standard_flag::generic.index))
           << type;
@@ -187,7 +190,7 @@ TEST(TerminalLibraryComparison, LinesAndColumnsAreReadAsTheLibraryReadsThem) {
                                              "unsized|no size,\n\tcr=\\r,\n"));
   const struct {
     std::optional<std::string> value;
-    int sized, unsized;
+    int sized = 0, unsized = 0;
   } cases[] = {
       {std::nullopt, 30, 24},
       {"40", 40, 40},
