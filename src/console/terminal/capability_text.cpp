@@ -4,10 +4,10 @@
 namespace noctilumen {
 
 std::string withoutPadding(std::string_view capability) {
+  std::size_t open = capability.find("$<");
+  if (open == std::string_view::npos) return std::string(capability);  // most have no delay
   std::string bytes;
-  for (;;) {
-    const std::size_t open = capability.find("$<");
-    if (open == std::string_view::npos) break;
+  for (; open != std::string_view::npos; open = capability.find("$<")) {
     const std::size_t close = capability.find('>', open);
     if (close == std::string_view::npos) break;
     bytes.append(capability.substr(0, open));

@@ -85,9 +85,10 @@ std::optional<CompiledDescription> readFrom(std::string_view place, std::string_
   constexpr char kHex[] = "0123456789abcdef";
   const auto first = static_cast<unsigned char>(type.front());
   const std::array<char, 2> hex = {kHex[first >> 4U], kHex[first & 0xFU]};
+  std::array<char, kLongestPath>
+      path;  // NOLINT(cppcoreguidelines-pro-type-member-init): made below
   for (const std::string_view folder :
        {type.substr(0, 1), std::string_view{hex.data(), hex.size()}}) {
-    std::array<char, kLongestPath> path{};
     if (!makePath(path, place, suffix, folder, type)) continue;
     const std::size_t size = readFile(path.data(), buffer);
     if (size == 0) continue;
