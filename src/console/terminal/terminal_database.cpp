@@ -85,8 +85,8 @@ std::optional<CompiledDescription> readFrom(std::string_view place, std::string_
   constexpr char kHex[] = "0123456789abcdef";
   const auto first = static_cast<unsigned char>(type.front());
   const std::array<char, 2> hex = {kHex[first >> 4U], kHex[first & 0xFU]};
-  std::array<char, kLongestPath>
-      path;  // NOLINT(cppcoreguidelines-pro-type-member-init): made below
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): makePath writes it, NUL included
+  std::array<char, kLongestPath> path;
   for (const std::string_view folder :
        {type.substr(0, 1), std::string_view{hex.data(), hex.size()}}) {
     if (!makePath(path, place, suffix, folder, type)) continue;
