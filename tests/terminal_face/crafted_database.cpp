@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace noctilumen {
 namespace {
@@ -15,6 +18,27 @@ std::string hexadecimalOf(const std::string& letter) {
   char name[3];
   std::snprintf(name, sizeof name, "%02x", static_cast<unsigned char>(letter.front()));
   return name;
+}
+
+// Every folder made is removed when the test program ends.
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    std::error_code ignored;
+    for (const std::string& folder : folders_) std::filesystem::remove_all(folder, ignored);
+  }
+  void add(const std::string& folder) { folders_.push_back(folder); }
+
+ private:
+  std::vector<std::string> folders_;
+};
+
+void removeAtTheEnd(const std::string& folder) {
+  static MadeFolders made;
+  made.add(folder);
 }
 
 void moveToHexadecimalFolders(const std::filesystem::path& folder) {
@@ -33,6 +57,7 @@ std::string compiledFolder(std::string_view sources, Layout layout) {
     ADD_FAILURE() << "mkdtemp failed";
     return {};
   }
+  removeAtTheEnd(folder);
   const std::string source = folder + "/sources.ti";
   std::ofstream(source) << sources;
   const std::string command = "tic -x -o '" + folder + "' '" + source + "' 2>/dev/null";
