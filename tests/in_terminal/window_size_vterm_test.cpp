@@ -123,6 +123,38 @@ TEST(WindowSize, LinesAndColumnsFromTheEnvironmentAreNotBelieved) {
   }
 }
 
+// A window that reports no size (0 by 0) takes LINES and COLUMNS where they are whole positive
+// numbers, else the description's lines and columns (xterm-256color: 24 by 80), which put the
+// title's prompt on row 24.
+TEST(WindowSize, AWindowWithoutASizeTakesLinesAndColumnsElseTheDescriptions) {
+  const struct {
+    std::vector<std::string> environment;
+    int promptRow;  // 0: too small (the request names the size the window reports)
+  } cases[] = {
+      {{"LINES=25", "COLUMNS=80"}, 25},
+      {{}, 24},
+      {{"LINES=x", "COLUMNS=0"}, 24},
+      {{"LINES=20", "COLUMNS=70"}, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.environment.empty() ? "(none)" : test.environment.front());
+    EmulatedTerminal terminal({.environment = test.environment});
+    terminal.setWindowSize(0, 0);
+    terminal.start({kProgram});
+    if (test.promptRow == 0) {
+      EXPECT_TRUE(terminal.waitFor([&] { return showsTooSmall(terminal, 0, 0); }))
+          << terminal.dump();
+    } else {
+      EXPECT_TRUE(terminal.waitFor([&] {
+        return terminal.row(test.promptRow).starts_with("Press any key to continue");
+      })) << terminal.dump();
+    }
+    terminal.type("x");
+    terminal.signal(SIGTERM);
+    terminal.waitForEnding();
+  }
+}
+
 // A key typed while the screen showed is kept through a shrink and acted on after the window
 // grows: stopped, the program cannot read it before the shrink comes.
 TEST(WindowSize, KeysTypedBeforeAShrinkAreActedOnOnceItGrows) {

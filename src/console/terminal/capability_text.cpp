@@ -1,20 +1,19 @@
-// Capability strings without their delays.
+// Capability strings without their delays, copied a run at a time.
 #include "console/terminal/capability_text.h"
 
 namespace noctilumen {
 
 std::string withoutPadding(std::string_view capability) {
+  std::size_t open = capability.find("$<");
+  if (open == std::string_view::npos) return std::string(capability);  // most have no delay
   std::string bytes;
-  for (std::size_t i = 0; i < capability.size(); ++i) {
-    if (capability.compare(i, 2, "$<") == 0) {
-      const std::size_t close = capability.find('>', i);
-      if (close != std::string_view::npos) {
-        i = close;
-        continue;
-      }
-    }
-    bytes.push_back(capability[i]);
+  for (; open != std::string_view::npos; open = capability.find("$<")) {
+    const std::size_t close = capability.find('>', open);
+    if (close == std::string_view::npos) break;
+    bytes.append(capability.substr(0, open));
+    capability.remove_prefix(close + 1);
   }
+  bytes.append(capability);
   return bytes;
 }
 

@@ -1,51 +1,72 @@
-// The terminal database asked once: every string, flag and number the program uses copied out,
-// and the library's copy of the description freed at once. Its header defines every
-// capability's name as a macro, so it is included here alone.
+// The terminal's description read from the terminal database by the program itself: every
+// string, flag and number the program uses copied out of the compiled file, found by its index.
 #include "console/terminal/terminal_description.h"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <term.h>
-#include <unistd.h>
-
-#include <iterator>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "console/terminal/capability_text.h"
 #include "console/terminal/parameter_expansion.h"
+#include "console/terminal/standard_capabilities.h"
+#include "console/terminal/terminal_database.h"
 
 namespace noctilumen {
 namespace {
 
-// In the order of Capability.
-constexpr const char* kNames[] = {"cup",   "vpa",   "hpa",   "cuf",   "cub",   "cuu",   "cud",
-                                  "ech",   "rep",   "setaf", "setab", "cr",    "cud1",  "cuu1",
-                                  "cub1",  "cuf1",  "home",  "el",    "ed",    "clear", "sgr0",
-                                  "bold",  "blink", "enacs", "smacs", "rmacs", "acsc",  "civis",
-                                  "cnorm", "smcup", "rmcup", "rmkx",  "bel",   "flash"};
-static_assert(std::size(kNames) == kCapabilities, "a name for every capability");
+constexpr int kAssumedLines = 24;
+constexpr int kAssumedColumns = 80;
 
-std::string stringOf(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 is tigetstr's own answer for a name that is no string capability.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return withoutPadding(value);
+// LINES or COLUMNS where it holds a whole positive number (decimal, octal or hexadecimal, as
+// the terminal library reads it), else -1.
+int sizeFromEnvironment(const char* name) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return -1;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 0);
+  if (end == text || *end != '\0' || errno != 0 || value <= 0 || value > INT_MAX) return -1;
+  return static_cast<int>(value);
 }
 
-TerminalDescription readLoaded() {
+// The size the terminal library reports for a window it is not asked about: the environment's,
+// else the description's, else the size terminals were assumed to have.
+int sizeOf(const char* variable, int described, int assumed) {
+  const int fromEnvironment = sizeFromEnvironment(variable);
+  if (fromEnvironment > 0) return fromEnvironment;
+  return described > 0 ? described : assumed;
+}
+
+// The types the library refuses, which describe no terminal the face can drive: a generic
+// type (a kind, not a terminal) and a hard-copy one.
+std::string refusalOf(const CompiledDescription& compiled, const std::string& type) {
+  if (compiled.flag(standard_flag::generic.index)) {
+    return "the terminal type '" + type + "' is generic, not a terminal's own";
+  }
+  if (compiled.flag(standard_flag::hardCopy.index)) {
+    return "the terminal type '" + type + "' is a hard-copy terminal";
+  }
+  return {};
+}
+
+TerminalDescription copiedOut(const CompiledDescription& compiled) {
   TerminalDescription description;
   for (std::size_t i = 0; i < kCapabilities; ++i) {
-    std::string text = stringOf(kNames[i]);
-    if (i < kParameterisedCapabilities && !expandsSafely(text)) text.clear();
-    description.strings[i] = std::move(text);
+    const std::optional<std::string_view> text = compiled.text(kStandardStrings[i].index);
+    if (!text) continue;
+    std::string bytes = withoutPadding(*text);
+    if (i < kParameterisedCapabilities && !expandsSafely(bytes)) continue;
+    description.strings[i] = std::move(bytes);
   }
-  description.erasesInColour = tigetflag("bce") > 0;
-  description.autoMargins = tigetflag("am") > 0;
-  description.pendingWrap = tigetflag("xenl") > 0;
-  description.colours = tigetnum("colors");
-  description.pairs = tigetnum("pairs");
-  description.lineCount = tigetnum("lines");
-  description.columnCount = tigetnum("cols");
+  description.erasesInColour = compiled.flag(standard_flag::erasesInColour.index);
+  description.autoMargins = compiled.flag(standard_flag::autoMargins.index);
+  description.pendingWrap = compiled.flag(standard_flag::pendingWrap.index);
+  description.colours = compiled.number(standard_number::colours.index);
+  description.pairs = compiled.number(standard_number::pairs.index);
+  description.lineCount =
+      sizeOf("LINES", compiled.number(standard_number::lines.index), kAssumedLines);
+  description.columnCount =
+      sizeOf("COLUMNS", compiled.number(standard_number::columns.index), kAssumedColumns);
   return description;
 }
 
@@ -53,21 +74,17 @@ TerminalDescription readLoaded() {
 
 std::optional<TerminalDescription> readTerminalDescription(const std::string& type,
                                                            std::string& whyNot) {
-  int status = 0;
-  if (setupterm(type.c_str(), STDOUT_FILENO, &status) != OK) {
-    if (cur_term != nullptr) del_curterm(cur_term);  // kept even of a type refused (hard copy)
-    if (status == -1) {
-      whyNot = "no terminal descriptions were found (is ncurses-base installed?)";
-    } else if (status == 1) {
-      whyNot = "the terminal type '" + type + "' is a hard-copy terminal";
-    } else {
-      whyNot = "the terminal type '" + type + "' is not known";
-    }
+  DescriptionBuffer buffer;  // NOLINT(cppcoreguidelines-pro-type-member-init): read() fills it
+  const DatabaseAnswer answer = findDescription(type, buffer);
+  if (!answer.description) {
+    whyNot = answer.databaseFound
+                 ? "the terminal type '" + type + "' is not known"
+                 : "no terminal descriptions were found (is ncurses-base installed?)";
     return std::nullopt;
   }
-  TerminalDescription description = readLoaded();
-  del_curterm(cur_term);
-  return description;
+  whyNot = refusalOf(*answer.description, type);
+  if (!whyNot.empty()) return std::nullopt;
+  return copiedOut(*answer.description);
 }
 
 }  // namespace noctilumen

@@ -1,6 +1,6 @@
-// Everything the program reads of the terminal's description, read once, in one table: the one
-// place that asks the terminal library. The painter takes its view of it, the hand-back and the
-// face what they write.
+// Everything the program reads of the terminal's description, read once from the terminal
+// database (terminal_database), in one table. The painter takes its view of it, the hand-back
+// and the face what they write.
 #pragma once
 
 #include <array>
@@ -61,16 +61,18 @@ struct TerminalDescription {
   bool pendingWrap = false;     // xenl
   int colours = -1;             // colors; -1 where not given
   int pairs = -1;
-  int lineCount = -1;    // lines
-  int columnCount = -1;  // cols
+  // For a window that reports no size: LINES and COLUMNS where they hold whole positive numbers,
+  // else the description's lines and cols, else 24 by 80.
+  int lineCount = -1;
+  int columnCount = -1;
 
   const std::string& operator[](Capability which) const {
     return strings[static_cast<std::size_t>(which)];
   }
 };
 
-// The description of `type` for the terminal on standard output; nothing, with the reason in
-// `whyNot`, when the type is not known, the database is missing or the terminal is hard-copy.
+// The description of `type`; nothing, with the reason in `whyNot`, when the type is not known,
+// the database is missing, or the type is generic or a hard-copy terminal.
 std::optional<TerminalDescription> readTerminalDescription(const std::string& type,
                                                            std::string& whyNot);
 

@@ -1,9 +1,9 @@
 // The terminal face: every model cell drawn as its code page 437 glyph in its PC colour (the
 // bytes from the screen painter, written once per paint, when no key is waiting), the window's
 // size followed, the terminal handed over on a suspension and handed back at the end
-// (the bytes of the hand-over come from terminal_handback). The terminal library is only asked
-// for the terminal's description, once, at the start (terminal_description): no curses screen
-// is made, so nothing reaches the terminal but the face's own writes.
+// (the bytes of the hand-over come from terminal_handback). The terminal's description is read
+// once, at the start (terminal_description), from the terminal database: no terminal library
+// is involved, so nothing reaches the terminal but the face's own writes.
 #include "console/terminal/terminal_face.h"
 
 #include <langinfo.h>
