@@ -1,6 +1,7 @@
 # The release build: the default build type and the one packages hold, made to start quickly and
-# small: -Os, link-time optimisation, unused sections dropped, and the C++ runtime linked into the
-# program. NOCTILUMEN_STATIC links the program fully static, curses and the C library included.
+# small: -Os (but -O3 for the files that run for every key, star and cell: see CMakeLists.txt),
+# link-time optimisation, unused sections dropped, and the C++ runtime linked into the program.
+# NOCTILUMEN_STATIC links the program fully static, the C library included.
 # Included right after project() and the options, before any other target or find_package.
 include_guard(GLOBAL)
 
