@@ -3,6 +3,8 @@
 // in 64 bits and wrapped to 32, so that no sum, product or quotient of two integers traps.
 #include "console/terminal/parameter_expansion.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -312,6 +314,61 @@ class Expansion {
   std::size_t length_ = 0;
 };
 
+// Whether the operations are only bytes, parameters pushed, %i and plain %d: the shape of
+// nearly every cursor move and count, which runs without the general machinery.
+bool onlyPlainOperations(const std::vector<Operation>& operations) {
+  return std::all_of(operations.begin(), operations.end(), [](const Operation& operation) {
+    const char code = operation.code;
+    return code == kLiteralRun || code == 'p' || code == 'i' || code == kPlainDecimal ||
+           code == kStop;
+  });
+}
+
+std::size_t decimalLength(int value) {
+  auto magnitude = static_cast<std::uint32_t>(value);
+  std::size_t length = 1;
+  if (value < 0) {
+    magnitude = 0U - magnitude;
+    ++length;
+  }
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
+}
+
+// Runs plain operations (see onlyPlainOperations) as Expansion would: `bytes` is given each run
+// of bytes written as it is, `decimal` each number printed.
+template <typename Bytes, typename Decimal>
+void runPlain(const std::vector<Operation>& operations, const CapabilityParameters& parameters,
+              Bytes&& bytes, Decimal&& decimal) {
+  // %i adds one to the first two parameters, for what is pushed after it.
+  std::array<int, 2> incremented = {parameters[0], parameters[1]};
+  std::array<int, kStackSize> stack{};
+  std::size_t depth = 0;
+  for (const Operation& operation : operations) {
+    switch (operation.code) {
+      case kLiteralRun:
+        bytes(operation.format.data(), static_cast<std::size_t>(operation.value));
+        break;
+      case 'p':
+        if (depth < kStackSize) {
+          const auto which = static_cast<std::size_t>(operation.value);
+          stack[depth++] = which < 2 ? incremented[which] : parameters[which];
+        }
+        break;
+      case 'i':
+        for (int& value : incremented) {
+          value = static_cast<int>(static_cast<std::uint32_t>(value) + 1U);
+        }
+        break;
+      case kPlainDecimal:
+        decimal(depth == 0 ? 0 : stack[--depth]);
+        break;
+      default:  // kStop
+        return;
+    }
+  }
+}
+
 }  // namespace
 
 bool expandsSafely(std::string_view capability) {
@@ -348,7 +405,7 @@ CompiledCapability::CompiledCapability(std::string_view capability) {
     std::optional<Operation> operation = operationAt(capability, at);
     if (!operation) {
       operations_.push_back(Operation{kStop});
-      return;
+      break;
     }
     if (operation->code == 0) {
       addLiteral(static_cast<char>(operation->value));
@@ -359,6 +416,7 @@ CompiledCapability::CompiledCapability(std::string_view capability) {
     }
     operations_.push_back(*operation);
   }
+  plain_ = onlyPlainOperations(operations_);
 }
 
 // A byte written as it is, joined to the run before it where there is room.
@@ -371,13 +429,28 @@ void CompiledCapability::addLiteral(char byte) {
 }
 
 void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {
-  Expansion{parameters, &out}.run(operations_);
+  if (!plain_) return Expansion{parameters, &out}.run(operations_);
+  runPlain(
+      operations_, parameters,
+      [&](const char* bytes, std::size_t count) { out.append(bytes, count); },
+      [&](int value) {
+        std::array<char, 12> digits{};
+        const auto [end, error] = std::to_chars(digits.begin(), digits.end(), value);
+        out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+      });
 }
 
 std::size_t CompiledCapability::length(const CapabilityParameters& parameters) const {
-  Expansion expansion{parameters, nullptr};
-  expansion.run(operations_);
-  return expansion.length();
+  if (!plain_) {
+    Expansion expansion{parameters, nullptr};
+    expansion.run(operations_);
+    return expansion.length();
+  }
+  std::size_t length = 0;
+  runPlain(
+      operations_, parameters, [&](const char*, std::size_t count) { length += count; },
+      [&](int value) { length += decimalLength(value); });
+  return length;
 }
 
 }  // namespace noctilumen

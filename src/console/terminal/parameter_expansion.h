@@ -48,6 +48,7 @@ class CompiledCapability {
   void addLiteral(char byte);
   // The operations up to the first that cannot be read, then one that stops the expansion.
   std::vector<CapabilityOperation> operations_;
+  bool plain_ = true;  // only bytes, parameters, %i and plain %d: run by a shorter way
 };
 
 }  // namespace noctilumen

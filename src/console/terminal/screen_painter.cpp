@@ -61,7 +61,12 @@ struct Sink {
   std::string* text = nullptr;
   std::size_t size = 0;
 
-  void add(const std::string& bytes, int times = 1) {
+  void add(const std::string& bytes) {
+    size += bytes.size();
+    if (text != nullptr) text->append(bytes);
+  }
+
+  void add(const std::string& bytes, int times) {
     size += bytes.size() * static_cast<std::size_t>(times);
     if (text == nullptr) return;
     for (int i = 0; i < times; ++i) text->append(bytes);
@@ -108,7 +113,7 @@ std::size_t ScreenPainter::Expansions::length(const PaintStrings& strings, P whi
   const auto kind = static_cast<std::size_t>(which);
   const int index =
       kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
-  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.length) return 0;
+  if (index < kStart[kind] || index >= kStart[kind + 1]) return 0;
   if (lengths.empty()) lengths.assign(kStart.back(), kUnknownLength);
   std::uint32_t& known = lengths[static_cast<std::size_t>(index)];
   if (known == kUnknownLength)
@@ -234,33 +239,40 @@ struct ScreenPainter::Writer {
   // The cheapest way from the cursor to a cell: an address (or home), or a column part and a
   // row part. While a wrap is pending only a carriage return or a column address moves the
   // column, and it goes first: either also ends the pending wrap.
-  Move planMove(int row, int column) const {
+  Move planMove(int row, int to) const {
     const int fromColumn = head.cursorColumn;
     const bool pending = fromColumn >= kScreenColumns;
-    if (row == head.cursorRow && column == fromColumn) return {};
-    Move best{{expanded(P::cursorAddress, row, column)}};
-    if (row == 0 && column == 0 && Move{{Piece::of(strings.home, 1)}}.cost() < best.cost()) {
+    if (row == head.cursorRow && to == fromColumn) return {};
+    Move best{{expanded(P::cursorAddress, row, to)}};
+    if (row == 0 && to == 0 && Move{{Piece::of(strings.home, 1)}}.cost() < best.cost()) {
       best = Move{{Piece::of(strings.home, 1)}};
     }
     const Piece rowPart = rowMove(row);
-    if (rowPart.cost() >= kNoWay) return best;
-    Move parts{{Piece::of(kNothing, 1), Piece{}, rowPart}};  // no column part yet
+    const std::size_t rowCost = rowPart.cost();
+    if (rowCost >= kNoWay) return best;
+    // The cheapest column part so far, by its cost with the row part's; none yet.
+    std::array<Piece, 2> column{};
+    std::size_t partsCost = kNoWay;
     const auto consider = [&](const Piece& first, const Piece& second) {
-      const Move move{{first, second, rowPart}};
-      if (move.cost() < parts.cost()) parts = move;
+      const std::size_t cost = std::min(kNoWay, first.cost() + second.cost() + rowCost);
+      if (cost < partsCost) {
+        partsCost = cost;
+        column = {first, second};
+      }
     };
-    if (!pending && column == fromColumn) consider({}, {});
-    consider(Piece::of(strings.carriageReturn, 1), column > 0 ? rightBy(column) : Piece{});
-    consider(expanded(P::columnAddress, column), {});
-    if (!pending && column < fromColumn) {
-      consider(Piece::of(strings.left, fromColumn - column), {});
-      consider(expanded(P::left, fromColumn - column), {});
+    if (!pending && to == fromColumn) consider({}, {});
+    consider(Piece::of(strings.carriageReturn, 1), to > 0 ? rightBy(to) : Piece{});
+    consider(expanded(P::columnAddress, to), {});
+    if (!pending && to < fromColumn) {
+      consider(Piece::of(strings.left, fromColumn - to), {});
+      consider(expanded(P::left, fromColumn - to), {});
     }
-    if (!pending && column > fromColumn) consider(rightBy(column - fromColumn), {});
-    return parts.cost() < best.cost() ? parts : best;
+    if (!pending && to > fromColumn) consider(rightBy(to - fromColumn), {});
+    return partsCost < best.cost() ? Move{{column[0], column[1], rowPart}} : best;
   }
 
   void moveTo(int row, int column) {
+    if (row == head.cursorRow && column == head.cursorColumn) return;
     for (const Piece& piece : planMove(row, column).pieces) emit(out, piece);
     head.cursorRow = row;
     head.cursorColumn = column;

@@ -6,11 +6,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/terminal/parameter_expansion.h"
 #include "console/text_screen.h"
 
 namespace noctilumen {
@@ -31,10 +31,15 @@ struct PaintStrings {
     foreground,       // setaf: colour
     background,       // setab: colour
   };
+  static constexpr std::size_t kParameterisedCount = 11;
   // Appends the expansion to the string given; nothing where the terminal has no such string.
-  std::function<void(Parameterised, int first, int second, std::string& out)> expand;
+  void expand(Parameterised which, int first, int second, std::string& out) const;
   // The length of that expansion, without writing it.
-  std::function<std::size_t(Parameterised, int first, int second)> length;
+  std::size_t length(Parameterised which, int first, int second) const;
+
+  // Each read once into its operations, in the order of Parameterised; empty where the
+  // terminal has none.
+  std::array<CompiledCapability, kParameterisedCount> parameterised;
 
   std::string carriageReturn;  // cr
   std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
