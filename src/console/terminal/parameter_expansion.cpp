@@ -417,6 +417,35 @@ CompiledCapability::CompiledCapability(std::string_view capability) {
     operations_.push_back(*operation);
   }
   plain_ = onlyPlainOperations(operations_);
+  if (plain_) countPlainOperations();
+}
+
+// What a plain capability writes, found once: the count of its bytes, and which number each
+// plain %d prints, as runPlain would find them.
+void CompiledCapability::countPlainOperations() {
+  Counted counted;
+  std::array<PrintedNumber, kStackSize> stack{};
+  std::size_t depth = 0;
+  int added = 0;
+  for (const Operation& operation : operations_) {
+    if (operation.code == kStop) break;
+    switch (operation.code) {
+      case kLiteralRun:
+        counted.bytes += static_cast<std::size_t>(operation.value);
+        break;
+      case 'p':
+        if (depth < kStackSize) stack[depth++] = {operation.value, operation.value < 2 ? added : 0};
+        break;
+      case 'i':
+        ++added;
+        break;
+      default:                                                // kPlainDecimal
+        if (counted.count == counted.numbers.size()) return;  // too many: run instead
+        counted.numbers[counted.count++] = depth == 0 ? PrintedNumber{} : stack[--depth];
+    }
+  }
+  counted.atOnce = true;
+  counted_ = counted;
 }
 
 // A byte written as it is, joined to the run before it where there is room.
@@ -445,6 +474,20 @@ std::size_t CompiledCapability::length(const CapabilityParameters& parameters) c
     Expansion expansion{parameters, nullptr};
     expansion.run(operations_);
     return expansion.length();
+  }
+  if (counted_.atOnce) {
+    std::size_t length = counted_.bytes;
+    for (std::size_t i = 0; i < counted_.count; ++i) {
+      const PrintedNumber& number = counted_.numbers[i];
+      if (number.parameter < 0) {
+        ++length;  // "0"
+        continue;
+      }
+      const auto value =
+          static_cast<std::uint32_t>(parameters[static_cast<std::size_t>(number.parameter)]);
+      length += decimalLength(static_cast<int>(value + static_cast<std::uint32_t>(number.added)));
+    }
+    return length;
   }
   std::size_t length = 0;
   runPlain(

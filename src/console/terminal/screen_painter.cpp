@@ -52,7 +52,12 @@ constexpr std::array<int, 12> kStart = [] {
   return start;
 }();
 
-constexpr std::uint32_t kUnknownLength = std::numeric_limits<std::uint32_t>::max();
+// The looks of cells put, for knowing the pen unchanged: a blank's, and none.
+constexpr int kBlankLook = 0x200;
+constexpr int kNoLook = -1;
+
+// Not counted yet; a longer expansion is counted each time it is asked for.
+constexpr std::uint8_t kUnknownLength = std::numeric_limits<std::uint8_t>::max();
 
 const std::string kNothing;
 
@@ -111,14 +116,18 @@ bool sameBytes(const Row& a, const Row& b) {
 std::size_t ScreenPainter::Expansions::length(const PaintStrings& strings, P which, int first,
                                               int second) {
   const auto kind = static_cast<std::size_t>(which);
-  const int index =
-      kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
-  if (index < kStart[kind] || index >= kStart[kind + 1]) return 0;
-  if (lengths.empty()) lengths.assign(kStart.back(), kUnknownLength);
-  std::uint32_t& known = lengths[static_cast<std::size_t>(index)];
-  if (known == kUnknownLength)
-    known = static_cast<std::uint32_t>(strings.length(which, first, second));
-  return known;
+  const int argument = which == P::cursorAddress ? first * kScreenColumns + second : first;
+  if (argument < 0 || argument >= kArguments[kind]) return 0;
+  const auto index = static_cast<std::size_t>(kStart[kind] + argument);
+  const std::uint8_t known = lengths[index];
+  return known != kUnknownLength ? known : count(strings, which, first, second, index);
+}
+
+std::size_t ScreenPainter::Expansions::count(const PaintStrings& strings, P which, int first,
+                                             int second, std::size_t index) {
+  const std::size_t length = strings.length(which, first, second);
+  if (length < kUnknownLength) lengths[index] = static_cast<std::uint8_t>(length);
+  return length;
 }
 
 // The composition of each move, pen change and cell, over the terminal's strings.
@@ -134,6 +143,16 @@ struct ScreenPainter::Writer {
   Sink out;
   bool records = true;
   std::size_t budget = kNoWay;  // a plan or a trial that costs more is given up
+  int penLook = kNoLook;        // the look of the cell that put last set the pen for
+  // The last move planned, from the cursor where it then was.
+  struct Planned {
+    int fromRow = -1;
+    int fromColumn = -1;
+    int row = -1;
+    int to = -1;
+    Move move;
+  };
+  mutable Planned planned;
 
   // The same writer counting bytes alone, from none; it gives up at `limit` bytes (the result
   // is then at least `limit`, which is all its caller needs to know).
@@ -214,6 +233,7 @@ struct ScreenPainter::Writer {
     writePenChange(pen, out);
     head.pen = pen;
     head.penKnown = true;
+    penLook = kNoLook;
   }
 
   void setBlankPen() { setPen(penFor(Cell{})); }
@@ -236,10 +256,20 @@ struct ScreenPainter::Writer {
     return cheaper(best, expanded(P::up, fromRow - row));
   }
 
-  // The cheapest way from the cursor to a cell: an address (or home), or a column part and a
-  // row part. While a wrap is pending only a carriage return or a column address moves the
-  // column, and it goes first: either also ends the pending wrap.
+  // The cheapest way from the cursor to a cell, planned once for where the cursor is (a move
+  // weighed and then taken is not weighed again).
   Move planMove(int row, int to) const {
+    if (planned.fromRow != head.cursorRow || planned.fromColumn != head.cursorColumn ||
+        planned.row != row || planned.to != to) {
+      planned = {head.cursorRow, head.cursorColumn, row, to, cheapestMove(row, to)};
+    }
+    return planned.move;
+  }
+
+  // An address (or home), or a column part and a row part. While a wrap is pending only a
+  // carriage return or a column address moves the column, and it goes first: either also ends
+  // the pending wrap.
+  Move cheapestMove(int row, int to) const {
     const int fromColumn = head.cursorColumn;
     const bool pending = fromColumn >= kScreenColumns;
     if (row == head.cursorRow && to == fromColumn) return {};
@@ -247,28 +277,33 @@ struct ScreenPainter::Writer {
     if (row == 0 && to == 0 && Move{{Piece::of(strings.home, 1)}}.cost() < best.cost()) {
       best = Move{{Piece::of(strings.home, 1)}};
     }
+    const std::size_t bestCost = best.cost();
     const Piece rowPart = rowMove(row);
     const std::size_t rowCost = rowPart.cost();
-    if (rowCost >= kNoWay) return best;
-    // The cheapest column part so far, by its cost with the row part's; none yet.
+    // A way in parts costs at least its row part, and is taken only where it costs less.
+    if (rowCost >= bestCost) return best;
+    if (!pending && to == fromColumn) return Move{{Piece{}, Piece{}, rowPart}};
+    // The first cheapest column part, among those that make the way cost less than `best`.
     std::array<Piece, 2> column{};
-    std::size_t partsCost = kNoWay;
+    std::size_t least = bestCost;
     const auto consider = [&](const Piece& first, const Piece& second) {
       const std::size_t cost = std::min(kNoWay, first.cost() + second.cost() + rowCost);
-      if (cost < partsCost) {
-        partsCost = cost;
+      if (cost < least) {
+        least = cost;
         column = {first, second};
       }
     };
-    if (!pending && to == fromColumn) consider({}, {});
-    consider(Piece::of(strings.carriageReturn, 1), to > 0 ? rightBy(to) : Piece{});
+    const Piece carriageReturn = Piece::of(strings.carriageReturn, 1);
+    if (carriageReturn.cost() + rowCost < least) {
+      consider(carriageReturn, to > 0 ? rightBy(to) : Piece{});
+    }
     consider(expanded(P::columnAddress, to), {});
     if (!pending && to < fromColumn) {
       consider(Piece::of(strings.left, fromColumn - to), {});
       consider(expanded(P::left, fromColumn - to), {});
     }
     if (!pending && to > fromColumn) consider(rightBy(to - fromColumn), {});
-    return partsCost < best.cost() ? Move{{column[0], column[1], rowPart}} : best;
+    return least < bestCost ? Move{{column[0], column[1], rowPart}} : best;
   }
 
   void moveTo(int row, int column) {
@@ -279,8 +314,15 @@ struct ScreenPainter::Writer {
   }
 
   void put(const Cell& cell) {
-    setPen(penFor(cell));
-    out.add(glyphs[cell.code].bytes);
+    const Glyph& glyph = glyphs[cell.code];
+    // The pen a glyph is drawn with follows from its look and the pen before; set for one
+    // look, it is already right for the next cell of that look.
+    const int look = cell.code == kBlank ? kBlankLook : cell.colour | (glyph.alternate ? 0x100 : 0);
+    if (look != penLook) {
+      setPen(penFor(cell));
+      penLook = look;
+    }
+    out.add(glyph.bytes);
     if (records) rows[head.cursorRow][head.cursorColumn] = cell;
     ++head.cursorColumn;
     if (head.cursorColumn < kScreenColumns || windowColumns > kScreenColumns) return;
@@ -540,13 +582,14 @@ ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
     : strings_(std::move(strings)),
       glyphs_(std::move(glyphs)),
       resetEndsAlternate_(!strings_.alternateOff.empty() &&
-                          strings_.attributesOff.find(strings_.alternateOff) != std::string::npos) {
-}
+                          strings_.attributesOff.find(strings_.alternateOff) != std::string::npos),
+      expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength)} {}
 
 ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowColumns,
                                             std::string* text) {
-  return Writer{strings_,   glyphs_, expansions_, resetEndsAlternate_, rows, windowColumns, head_,
-                Sink{text}, true,    kNoWay};
+  return Writer{strings_, glyphs_,       expansions_, resetEndsAlternate_,
+                rows,     windowColumns, head_,       Sink{text},
+                true,     kNoWay,        kNoLook,     {}};
 }
 
 // The rows that painting in place can change, kept as shown before it: those that differ (on

@@ -124,7 +124,9 @@ class ScreenPainter {
   struct Expansions {
     std::size_t length(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
                        int second);
-    std::vector<std::uint32_t> lengths;  // kUnknownLength until expanded
+    std::size_t count(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
+                      int second, std::size_t index);
+    std::vector<std::uint8_t> lengths;  // kUnknownLength until counted
   };
   struct Writer;
   // Every cell anew, with what is still known of the pen and the cursor's visibility.
