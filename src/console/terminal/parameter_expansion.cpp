@@ -459,14 +459,15 @@ void CompiledCapability::addLiteral(char byte) {
 
 void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {
   if (!plain_) return Expansion{parameters, &out}.run(operations_);
+  // Written in place, its length known.
+  const std::size_t start = out.size();
+  out.resize(start + length(parameters));
+  char* at = out.data() + start;
+  char* const end = out.data() + out.size();
   runPlain(
       operations_, parameters,
-      [&](const char* bytes, std::size_t count) { out.append(bytes, count); },
-      [&](int value) {
-        std::array<char, 12> digits{};
-        const auto [end, error] = std::to_chars(digits.begin(), digits.end(), value);
-        out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-      });
+      [&](const char* bytes, std::size_t count) { at = std::copy_n(bytes, count, at); },
+      [&](int value) { at = std::to_chars(at, end, value).ptr; });
 }
 
 std::size_t CompiledCapability::length(const CapabilityParameters& parameters) const {

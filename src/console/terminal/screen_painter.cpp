@@ -113,16 +113,6 @@ bool sameBytes(const Row& a, const Row& b) {
 
 }  // namespace
 
-std::size_t ScreenPainter::Expansions::length(const PaintStrings& strings, P which, int first,
-                                              int second) {
-  const auto kind = static_cast<std::size_t>(which);
-  const int argument = which == P::cursorAddress ? first * kScreenColumns + second : first;
-  if (argument < 0 || argument >= kArguments[kind]) return 0;
-  const auto index = static_cast<std::size_t>(kStart[kind] + argument);
-  const std::uint8_t known = lengths[index];
-  return known != kUnknownLength ? known : count(strings, which, first, second, index);
-}
-
 std::size_t ScreenPainter::Expansions::count(const PaintStrings& strings, P which, int first,
                                              int second, std::size_t index) {
   const std::size_t length = strings.length(which, first, second);
@@ -166,9 +156,20 @@ struct ScreenPainter::Writer {
 
   bool erases() const { return !strings.colours || strings.erasesInColour; }
 
+  // The length of a parameterised string's expansion: from the table, or counted the first
+  // time; 0 for an argument the table does not hold.
+  std::size_t lengthOf(P which, int first, int second) const {
+    const auto kind = static_cast<std::size_t>(which);
+    const int argument = which == P::cursorAddress ? first * kScreenColumns + second : first;
+    if (argument < 0 || argument >= kArguments[kind]) return 0;
+    const auto index = static_cast<std::size_t>(kStart[kind] + argument);
+    const std::uint8_t known = expansions.lengths[index];
+    return known != kUnknownLength ? known : expansions.count(strings, which, first, second, index);
+  }
+
   // A parameterised string, by its length alone.
   Piece expanded(P which, int first, int second = 0) const {
-    return {nullptr, expansions.length(strings, which, first, second), 1, which, first, second};
+    return {nullptr, lengthOf(which, first, second), 1, which, first, second};
   }
 
   // The piece into the sink: its bytes where the sink keeps them, else only its length.
@@ -243,6 +244,21 @@ struct ScreenPainter::Writer {
     return cheaper(Piece::of(strings.rightOne, count), expanded(P::right, count));
   }
 
+  std::size_t rightCost(int count) const {
+    return std::min(costOf(strings.rightOne, count), costOf(P::right, count));
+  }
+
+  // What a piece would cost, without making it (see Piece::cost).
+  static std::size_t costOf(const std::string& text, int times) {
+    if (times == 0) return 0;
+    return text.empty() ? kNoWay : text.size() * static_cast<std::size_t>(times);
+  }
+
+  std::size_t costOf(P which, int first) const {
+    const std::size_t length = lengthOf(which, first, 0);
+    return length == 0 ? kNoWay : length;
+  }
+
   // From the cursor's row to `row`: an address, or steps or a count down or up.
   Piece rowMove(int row) const {
     const int fromRow = head.cursorRow;
@@ -283,27 +299,42 @@ struct ScreenPainter::Writer {
     // A way in parts costs at least its row part, and is taken only where it costs less.
     if (rowCost >= bestCost) return best;
     if (!pending && to == fromColumn) return Move{{Piece{}, Piece{}, rowPart}};
-    // The first cheapest column part, among those that make the way cost less than `best`.
-    std::array<Piece, 2> column{};
+    // The first cheapest column part, among those that make the way cost less than `best`,
+    // weighed by their costs alone and made only when chosen.
+    enum class Column { none, returnThenRight, address, leftSteps, leftCount, right };
+    Column chosen = Column::none;
     std::size_t least = bestCost;
-    const auto consider = [&](const Piece& first, const Piece& second) {
-      const std::size_t cost = std::min(kNoWay, first.cost() + second.cost() + rowCost);
-      if (cost < least) {
+    const auto consider = [&](std::size_t columnCost, Column column) {
+      if (const std::size_t cost = std::min(kNoWay, columnCost + rowCost); cost < least) {
         least = cost;
-        column = {first, second};
+        chosen = column;
       }
     };
-    const Piece carriageReturn = Piece::of(strings.carriageReturn, 1);
-    if (carriageReturn.cost() + rowCost < least) {
-      consider(carriageReturn, to > 0 ? rightBy(to) : Piece{});
+    const std::size_t carriageReturn = costOf(strings.carriageReturn, 1);
+    if (carriageReturn + rowCost < least) {
+      consider(carriageReturn + (to > 0 ? rightCost(to) : 0), Column::returnThenRight);
     }
-    consider(expanded(P::columnAddress, to), {});
+    consider(costOf(P::columnAddress, to), Column::address);
     if (!pending && to < fromColumn) {
-      consider(Piece::of(strings.left, fromColumn - to), {});
-      consider(expanded(P::left, fromColumn - to), {});
+      consider(costOf(strings.left, fromColumn - to), Column::leftSteps);
+      consider(costOf(P::left, fromColumn - to), Column::leftCount);
     }
-    if (!pending && to > fromColumn) consider(rightBy(to - fromColumn), {});
-    return least < bestCost ? Move{{column[0], column[1], rowPart}} : best;
+    if (!pending && to > fromColumn) consider(rightCost(to - fromColumn), Column::right);
+    switch (chosen) {
+      case Column::none:
+        return best;
+      case Column::returnThenRight:
+        return {{Piece::of(strings.carriageReturn, 1), to > 0 ? rightBy(to) : Piece{}, rowPart}};
+      case Column::address:
+        return {{expanded(P::columnAddress, to), Piece{}, rowPart}};
+      case Column::leftSteps:
+        return {{Piece::of(strings.left, fromColumn - to), Piece{}, rowPart}};
+      case Column::leftCount:
+        return {{expanded(P::left, fromColumn - to), Piece{}, rowPart}};
+      case Column::right:
+        return {{rightBy(to - fromColumn), Piece{}, rowPart}};
+    }
+    return best;
   }
 
   void moveTo(int row, int column) {
@@ -373,6 +404,26 @@ struct ScreenPainter::Writer {
     if (records) std::copy(&wanted[column + 1], &wanted[column + run], &rows[row][column + 1]);
     head.cursorColumn += run - 1;
     return run;
+  }
+
+  // The cell at the cursor (see putFrom), then the changed glyphs that follow it at once, each
+  // put as the row's painting would put it, until a cell that may be weighed otherwise: one
+  // alike, a blank (it may be erased), a repeat, the scrolling corner, or the budget spent.
+  // Returns the column after the last cell written.
+  int putRun(const Row& wanted, int row, int column, int limit) {
+    int next = column + putFrom(wanted, row, column, limit);
+    while (next < limit && out.size < budget && head.cursorRow == row &&
+           head.cursorColumn == next) {
+      const Cell& cell = wanted[next];
+      if (cell.code == kBlank || sameModelCell(rows[row][next], cell) ||
+          looksAlike(rows[row][next], cell) || scrollsAt(row, next) ||
+          repeatedRun(wanted, row, next, limit) != 1) {
+        break;
+      }
+      put(cell);
+      ++next;
+    }
+    return next;
   }
 
   // A terminal that wraps at once scrolls when its bottom right cell is written.
@@ -457,7 +508,8 @@ struct ScreenPainter::Writer {
     int column = firstChanged(wanted, row, from, limit);
     while (column < limit && out.size < budget) {
       moveTo(row, column);
-      if (mayErase && erases()) {
+      // Only a blank run is erased (either erase leaves a run that starts with a glyph as it is).
+      if (mayErase && erases() && wanted[column].code == kBlank) {
         if (eraseToEnd(wanted, row, column, limit)) return;
         const int next = eraseRun(wanted, row, column, limit);
         if (next != column) {
@@ -474,8 +526,7 @@ struct ScreenPainter::Writer {
         }
         return;
       }
-      const int written = putFrom(wanted, row, column, limit);
-      const int next = firstChanged(wanted, row, column + written, limit);
+      const int next = firstChanged(wanted, row, putRun(wanted, row, column, limit), limit);
       if (next >= limit) return;
       writeThroughOrMove(wanted, row, next);
       column = next;

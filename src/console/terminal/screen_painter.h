@@ -122,8 +122,7 @@ class ScreenPainter {
   // The length of each parameterised string for each argument the painter uses, found by
   // expanding it the first time it is asked for; the text itself is expanded only when written.
   struct Expansions {
-    std::size_t length(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
-                       int second);
+    // Counts the expansion, and keeps its length at `index` where the table can hold it.
     std::size_t count(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
                       int second, std::size_t index);
     std::vector<std::uint8_t> lengths;  // kUnknownLength until counted
