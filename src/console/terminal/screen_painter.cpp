@@ -20,6 +20,7 @@ namespace {
 using Pen = ScreenPainter::Pen;
 using Head = ScreenPainter::Head;
 using Row = std::array<Cell, kScreenColumns>;
+
 using P = PaintStrings::Parameterised;
 
 // The terminal's colour numbers of the PC's colours (black, blue, green, cyan, red, magenta,
@@ -56,6 +57,9 @@ constexpr std::array<int, 12> kStart = [] {
 constexpr int kBlankLook = 0x200;
 constexpr int kNoLook = -1;
 
+// The most bytes of glyphs gathered to be written at once.
+constexpr std::size_t kRunBytes = 256;
+
 // Not counted yet; a longer expansion is counted each time it is asked for.
 constexpr std::uint8_t kUnknownLength = std::numeric_limits<std::uint8_t>::max();
 
@@ -69,6 +73,11 @@ struct Sink {
   void add(const std::string& bytes) {
     size += bytes.size();
     if (text != nullptr) text->append(bytes);
+  }
+
+  void add(const char* bytes, std::size_t count) {
+    size += count;
+    if (text != nullptr) text->append(bytes, count);
   }
 
   void add(const std::string& bytes, int times) {
@@ -122,8 +131,9 @@ std::size_t ScreenPainter::Expansions::count(const PaintStrings& strings, P whic
 
 // The composition of each move, pen change and cell, over the terminal's strings.
 struct ScreenPainter::Writer {
+  using DrawnGlyph = DrawnGlyphs::Code;
   const PaintStrings& strings;
-  const GlyphTable& glyphs;
+  const DrawnGlyphs& glyphs;
   Expansions& expansions;
   bool resetEndsAlternate;
   // What the terminal shows; a trial only reads it (it never reads a cell it has written).
@@ -200,7 +210,7 @@ struct ScreenPainter::Writer {
     if (strings.colours) pen.foreground = kTerminalColour[cell.colour & 7];
     pen.bold = !strings.bold.empty() && (cell.colour & kBrightBit) != 0;
     pen.blink = !strings.blink.empty() && (cell.colour & kBlinkBit) != 0;
-    pen.alternate = glyphs[cell.code].alternate ? 1 : 0;
+    pen.alternate = glyphs.codes[cell.code].alternate ? 1 : 0;
     return pen;
   }
 
@@ -344,16 +354,20 @@ struct ScreenPainter::Writer {
     head.cursorColumn = column;
   }
 
+  // The pen a glyph is drawn with follows from its look and the pen before: set for one look,
+  // it is already right for the next cell of that look.
+  int lookOf(const Cell& cell) const {
+    if (cell.code == kBlank) return kBlankLook;
+    return cell.colour | (glyphs.codes[cell.code].alternate ? 0x100 : 0);
+  }
+
   void put(const Cell& cell) {
-    const Glyph& glyph = glyphs[cell.code];
-    // The pen a glyph is drawn with follows from its look and the pen before; set for one
-    // look, it is already right for the next cell of that look.
-    const int look = cell.code == kBlank ? kBlankLook : cell.colour | (glyph.alternate ? 0x100 : 0);
-    if (look != penLook) {
+    if (const int look = lookOf(cell); look != penLook) {
       setPen(penFor(cell));
       penLook = look;
     }
-    out.add(glyph.bytes);
+    const DrawnGlyph& glyph = glyphs.codes[cell.code];
+    out.add(glyphs.bytes.data() + glyph.at, glyph.size);
     if (records) rows[head.cursorRow][head.cursorColumn] = cell;
     ++head.cursorColumn;
     if (head.cursorColumn < kScreenColumns || windowColumns > kScreenColumns) return;
@@ -378,19 +392,16 @@ struct ScreenPainter::Writer {
   // takes its next glyph for a wrap.
   int repeatedRun(const Row& wanted, int row, int column, int limit) const {
     const Cell& first = wanted[column];
-    const Glyph& glyph = glyphs[first.code];
-    if (glyph.alternate || glyph.bytes.size() != 1 || glyph.bytes[0] < ' ' ||
-        glyph.bytes[0] > '~') {
-      return 1;
-    }
+    const DrawnGlyph& glyph = glyphs.codes[first.code];
+    const char byte = glyphs.bytes[glyph.at];
+    if (glyph.alternate || glyph.size != 1 || byte < ' ' || byte > '~') return 1;
     const int end = std::min(limit, kScreenColumns - 2);
     int run = 1;
     while (column + run < end && sameLook(wanted[column + run], first)) ++run;
     while (run > 1 && looksAlike(rows[row][column + run - 1], wanted[column + run - 1])) --run;
     if (run < 3) return 1;
     const std::size_t again = expanded(P::repeat, run).length;
-    const bool shorter =
-        again != 0 && again < glyph.bytes.size() * static_cast<std::size_t>(run - 1);
+    const bool shorter = again != 0 && again < glyph.size * static_cast<std::size_t>(run - 1);
     return shorter ? run : 1;
   }
 
@@ -406,23 +417,30 @@ struct ScreenPainter::Writer {
     return run;
   }
 
-  // The cell at the cursor (see putFrom), then the changed glyphs that follow it at once, each
-  // put as the row's painting would put it, until a cell that may be weighed otherwise: one
-  // alike, a blank (it may be erased), a repeat, the scrolling corner, or the budget spent.
-  // Returns the column after the last cell written.
+  // The cell at the cursor (see putFrom), then the changed glyphs of the same look that follow
+  // it at once, each as the row's painting would put it, their bytes written in one; it stops
+  // at a cell that may be weighed otherwise: one alike, a blank (it may be erased), a repeat,
+  // a new pen, the last column, or the budget spent. Returns the column after the last cell.
   int putRun(const Row& wanted, int row, int column, int limit) {
     int next = column + putFrom(wanted, row, column, limit);
-    while (next < limit && out.size < budget && head.cursorRow == row &&
-           head.cursorColumn == next) {
+    std::array<char, kRunBytes> bytes{};
+    std::size_t used = 0;
+    while (next < limit && next + 1 < kScreenColumns && out.size + used < budget &&
+           head.cursorRow == row && head.cursorColumn == next) {
       const Cell& cell = wanted[next];
-      if (cell.code == kBlank || sameModelCell(rows[row][next], cell) ||
-          looksAlike(rows[row][next], cell) || scrollsAt(row, next) ||
+      const DrawnGlyph& glyph = glyphs.codes[cell.code];
+      if (cell.code == kBlank || lookOf(cell) != penLook || used + glyph.size > bytes.size() ||
+          sameModelCell(rows[row][next], cell) || looksAlike(rows[row][next], cell) ||
           repeatedRun(wanted, row, next, limit) != 1) {
         break;
       }
-      put(cell);
+      std::copy_n(glyphs.bytes.data() + glyph.at, glyph.size, bytes.data() + used);
+      used += glyph.size;
+      if (records) rows[row][next] = cell;
+      ++head.cursorColumn;
       ++next;
     }
+    out.add(bytes.data(), used);
     return next;
   }
 
@@ -629,12 +647,23 @@ struct ScreenPainter::Writer {
   }
 };
 
-ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
+ScreenPainter::ScreenPainter(PaintStrings strings, const GlyphTable& glyphs)
     : strings_(std::move(strings)),
-      glyphs_(std::move(glyphs)),
+      glyphs_(drawnGlyphs(glyphs)),
       resetEndsAlternate_(!strings_.alternateOff.empty() &&
                           strings_.attributesOff.find(strings_.alternateOff) != std::string::npos),
       expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength)} {}
+
+ScreenPainter::DrawnGlyphs ScreenPainter::drawnGlyphs(const GlyphTable& glyphs) {
+  DrawnGlyphs drawn;
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const Glyph& glyph = glyphs[code];
+    drawn.codes[code] = {static_cast<std::uint32_t>(drawn.bytes.size()),
+                         static_cast<std::uint32_t>(glyph.bytes.size()), glyph.alternate};
+    drawn.bytes += glyph.bytes;
+  }
+  return drawn;
+}
 
 ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowColumns,
                                             std::string* text) {

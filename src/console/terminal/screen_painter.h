@@ -83,7 +83,7 @@ struct ShownScreen {
 
 class ScreenPainter {
  public:
-  ScreenPainter(PaintStrings strings, GlyphTable glyphs);
+  ScreenPainter(PaintStrings strings, const GlyphTable& glyphs);
 
   // The bytes from what the terminal was last given to `next`; a whole repaint while the
   // terminal's contents are not known.
@@ -119,6 +119,18 @@ class ScreenPainter {
   };
 
  private:
+  // Each code's glyph as written: its bytes (at `at` in `bytes`, all codes' in one string), and
+  // whether in the alternate character set.
+  struct DrawnGlyphs {
+    struct Code {
+      std::uint32_t at = 0;
+      std::uint32_t size = 0;
+      bool alternate = false;
+    };
+    std::array<Code, 256> codes{};
+    std::string bytes;
+  };
+  static DrawnGlyphs drawnGlyphs(const GlyphTable& glyphs);
   // The length of each parameterised string for each argument the painter uses, found by
   // expanding it the first time it is asked for; the text itself is expanded only when written.
   struct Expansions {
@@ -135,7 +147,7 @@ class ScreenPainter {
   void keepTouchedRows(const ShownScreen& next);
   void swapTouchedRows();
   PaintStrings strings_;
-  GlyphTable glyphs_;
+  DrawnGlyphs glyphs_;
   bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
