@@ -3,6 +3,7 @@
 // divide by zero: only integers are ever passed, and the string's own arithmetic is checked.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class CompiledCapability {
   void expand(const CapabilityParameters& parameters, std::string& out) const;
   // The length of the expansion, without writing it.
   std::size_t length(const CapabilityParameters& parameters) const;
+  // At most the length of any expansion that is not empty, whatever the parameters.
+  std::size_t shortest() const {
+    return counted_.atOnce ? std::max<std::size_t>(1, counted_.bytes + counted_.count) : 1;
+  }
 
  private:
   // A number a plain capability prints: a parameter's (from 0; -1 for none pushed, which

@@ -144,6 +144,8 @@ struct ScreenPainter::Writer {
   bool records = true;
   std::size_t budget = kNoWay;  // a plan or a trial that costs more is given up
   int penLook = kNoLook;        // the look of the cell that put last set the pen for
+  // The least a move to the right on the cursor's row can cost but for steps right.
+  std::size_t rightwardLeast = kNoWay;
   // The last move planned, from the cursor where it then was.
   struct Planned {
     int fromRow = -1;
@@ -552,14 +554,22 @@ struct ScreenPainter::Writer {
   }
 
   // Between two changes: the cells between written again where that is shorter than a move.
+  // The move is weighed only where writing the cells could cost as much as the least a move
+  // to the right on the row can cost.
   void writeThroughOrMove(const Row& wanted, int row, int next) {
     const int from = head.cursorColumn;
     if (from >= next) return;
-    const std::size_t move = planMove(row, next).cost();
+    const std::size_t least =
+        row == head.cursorRow ? std::min(rightwardLeast, costOf(strings.rightOne, next - from)) : 0;
     Writer trial = this->trial();
-    for (int c = from; c < next && trial.out.size < move; ++c) trial.put(wanted[c]);
-    if (trial.out.size >= move) return;
-    for (int c = from; c < next; ++c) put(wanted[c]);
+    int c = from;
+    for (; c < next && trial.out.size < least; ++c) trial.put(wanted[c]);
+    if (trial.out.size >= least) {
+      const std::size_t move = planMove(row, next).cost();
+      for (; c < next && trial.out.size < move; ++c) trial.put(wanted[c]);
+      if (trial.out.size >= move) return;
+    }
+    for (c = from; c < next; ++c) put(wanted[c]);
   }
 
   void placeCursor(const ShownScreen& next) {
@@ -652,7 +662,23 @@ ScreenPainter::ScreenPainter(PaintStrings strings, const GlyphTable& glyphs)
       glyphs_(drawnGlyphs(glyphs)),
       resetEndsAlternate_(!strings_.alternateOff.empty() &&
                           strings_.attributesOff.find(strings_.alternateOff) != std::string::npos),
-      expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength)} {}
+      expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength)},
+      rightwardLeast_(leastRightward(strings_)) {}
+
+// An address, a column address, a count right, or a carriage return and a move right: the
+// least any of them costs, for any column, from what the strings can expand to at the least.
+std::size_t ScreenPainter::leastRightward(const PaintStrings& strings) {
+  const auto least = [&](P which) {
+    const CompiledCapability& capability = strings.parameterised[static_cast<std::size_t>(which)];
+    return capability.empty() ? kNoWay : capability.shortest();
+  };
+  const auto fixed = [](const std::string& text) { return text.empty() ? kNoWay : text.size(); };
+  const std::size_t right = least(P::right);
+  const std::size_t returnThenRight =
+      fixed(strings.carriageReturn) + std::min(fixed(strings.rightOne), right);
+  return std::min(
+      {kNoWay, least(P::cursorAddress), least(P::columnAddress), right, returnThenRight});
+}
 
 ScreenPainter::DrawnGlyphs ScreenPainter::drawnGlyphs(const GlyphTable& glyphs) {
   DrawnGlyphs drawn;
@@ -667,9 +693,9 @@ ScreenPainter::DrawnGlyphs ScreenPainter::drawnGlyphs(const GlyphTable& glyphs) 
 
 ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowColumns,
                                             std::string* text) {
-  return Writer{strings_, glyphs_,       expansions_, resetEndsAlternate_,
-                rows,     windowColumns, head_,       Sink{text},
-                true,     kNoWay,        kNoLook,     {}};
+  return Writer{
+      strings_, glyphs_, expansions_, resetEndsAlternate_, rows, windowColumns, head_, Sink{text},
+      true,     kNoWay,  kNoLook,     rightwardLeast_,     {}};
 }
 
 // The rows that painting in place can change, kept as shown before it: those that differ (on

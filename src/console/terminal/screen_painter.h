@@ -131,6 +131,7 @@ class ScreenPainter {
     std::string bytes;
   };
   static DrawnGlyphs drawnGlyphs(const GlyphTable& glyphs);
+  static std::size_t leastRightward(const PaintStrings& strings);
   // The length of each parameterised string for each argument the painter uses, found by
   // expanding it the first time it is asked for; the text itself is expanded only when written.
   struct Expansions {
@@ -150,6 +151,7 @@ class ScreenPainter {
   DrawnGlyphs glyphs_;
   bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
+  std::size_t rightwardLeast_;                          // see Writer::rightwardLeast
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
   std::vector<std::pair<int, std::array<Cell, kScreenColumns>>> touched_;
   Head head_;
