@@ -33,6 +33,7 @@ TEST(ParameterExpansion, HandWorkedStrings) {
       {"%d|%p2%d%d", {-9, -1234}, "0|-12340"},
       {"\x1B[%i%p1%d;%p2%dH", {-1, 99}, "\x1B[0;100H"},
       {"%i%i%p1%d/%p9%d", {2147483646, 0, 0, 0, 0, 0, 0, 0, 8}, "-2147483648/8"},
+      {"%p1%d%p2%d%p1%d%p2%d%p1%d", {7, -20}, "7-207-207"},  // more numbers than it sums
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.capability);
@@ -97,7 +98,12 @@ TEST(ParameterExpansion, AsTheTerminalLibraryForInstalledDescriptions) {
           const int character = name == std::string{"rep"} ? 'A' + first % 26 : first;
           const std::string expected{tiparm(value, character, second)};
           EXPECT_EQ(expandParameters(value, {character, second}), expected);
-          EXPECT_EQ(CompiledCapability{value}.length({character, second}), expected.size());
+          const CompiledCapability compiled{value};
+          EXPECT_EQ(compiled.length({character, second}), expected.size());
+          // The least the painter reckons any expansion of it to cost.
+          if (!expected.empty()) {
+            EXPECT_LE(compiled.shortest(), expected.size());
+          }
           ++compared;
         }
       }

@@ -32,6 +32,24 @@ void appendRepeatOfLast(const CompiledCapability& capability, int count, std::st
   out.append(a, 1);
 }
 
+// Every code's glyph in UTF-8 (each lies below U+10000).
+GlyphTable unicodeGlyphs() {
+  GlyphTable glyphs;
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const char32_t c = cp437ToUnicode(static_cast<std::uint8_t>(code));
+    std::string& bytes = glyphs[code].bytes;
+    if (c < 0x80) {
+      bytes = {static_cast<char>(c)};
+    } else if (c < 0x800) {
+      bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      bytes = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return glyphs;
+}
+
 }  // namespace
 
 void PaintStrings::expand(Parameterised which, int first, int second, std::string& out) const {
@@ -89,13 +107,9 @@ GlyphTable glyphTable(const TerminalDescription& description, bool unicode) {
   const std::string& pairs = description[C::lineDrawing];
   const bool alternate =
       !description[C::alternateOn].empty() && !description[C::alternateOff].empty();
+  if (unicode) return unicodeGlyphs();
   for (int code = 0; code < 256; ++code) {
-    const std::string one(1, static_cast<char>(code));
     Glyph& glyph = glyphs[static_cast<std::size_t>(code)];
-    if (unicode) {
-      glyph.bytes = cp437TextToUtf8(one);
-      continue;
-    }
     const FallbackGlyph fallback = fallbackGlyph(static_cast<std::uint8_t>(code));
     glyph.bytes = std::string(1, fallback.ascii);
     for (std::size_t i = 0; alternate && fallback.alternateLetter != 0 && i + 1 < pairs.size();

@@ -400,8 +400,13 @@ std::string expandCheckedParameters(std::string_view capability,
 }
 
 CompiledCapability::CompiledCapability(std::string_view capability) {
+  operations_.reserve(capability.size() + 1);  // at most one a byte, and the stop
   std::size_t at = 0;
   while (at < capability.size()) {
+    if (capability[at] != '%') {
+      addLiteral(capability[at++]);
+      continue;
+    }
     std::optional<Operation> operation = operationAt(capability, at);
     if (!operation) {
       operations_.push_back(Operation{kStop});
