@@ -33,19 +33,15 @@ constexpr std::uint8_t kDefaultBackground = 0xFF;
 // The cost of a way the terminal does not offer; a sum of a few of them cannot overflow.
 constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max() / 8;
 
+// The colours the painter sets, foreground or background.
+constexpr int kColourCount = 8;
+
 // How many arguments each string can take here, in the order of Parameterised: every cell,
 // every row, every column, counts of columns and of rows (from 0), eight colours.
-constexpr std::array<int, 11> kArguments = {kScreenRows * kScreenColumns,
-                                            kScreenRows,
-                                            kScreenColumns,
-                                            kScreenColumns + 1,
-                                            kScreenColumns + 1,
-                                            kScreenRows + 1,
-                                            kScreenRows + 1,
-                                            kScreenColumns + 1,
-                                            kScreenColumns + 1,
-                                            8,
-                                            8};
+constexpr std::array<int, 11> kArguments = {
+    kScreenRows * kScreenColumns, kScreenRows,     kScreenColumns,  kScreenColumns + 1,
+    kScreenColumns + 1,           kScreenRows + 1, kScreenRows + 1, kScreenColumns + 1,
+    kScreenColumns + 1,           kColourCount,    kColourCount};
 // Where each string's expansions start in the table.
 constexpr std::array<int, 12> kStart = [] {
   std::array<int, 12> start{};
@@ -122,6 +118,14 @@ bool sameBytes(const Row& a, const Row& b) {
 
 }  // namespace
 
+const std::string& ScreenPainter::Expansions::colourText(const PaintStrings& strings, P which,
+                                                         int colour) {
+  std::string& text =
+      colours[static_cast<std::size_t>((which == P::background ? kColourCount : 0) + colour)];
+  if (text.empty()) strings.expand(which, colour, 0, text);
+  return text;
+}
+
 std::size_t ScreenPainter::Expansions::count(const PaintStrings& strings, P which, int first,
                                              int second, std::size_t index) {
   const std::size_t length = strings.length(which, first, second);
@@ -189,8 +193,13 @@ struct ScreenPainter::Writer {
     if (piece.text != nullptr) return sink.add(*piece.text, piece.times);
     sink.size += piece.length * static_cast<std::size_t>(piece.times);
     if (sink.text == nullptr) return;
+    const bool colour = piece.which == P::foreground || piece.which == P::background;
     for (int i = 0; i < piece.times; ++i) {
-      strings.expand(piece.which, piece.first, piece.second, *sink.text);
+      if (colour && piece.first >= 0 && piece.first < kColourCount) {
+        sink.text->append(expansions.colourText(strings, piece.which, piece.first));
+      } else {
+        strings.expand(piece.which, piece.first, piece.second, *sink.text);
+      }
     }
   }
 
@@ -425,7 +434,7 @@ struct ScreenPainter::Writer {
   // a new pen, the last column, or the budget spent. Returns the column after the last cell.
   int putRun(const Row& wanted, int row, int column, int limit) {
     int next = column + putFrom(wanted, row, column, limit);
-    std::array<char, kRunBytes> bytes{};
+    std::array<char, kRunBytes> bytes;  // filled only as far as `used`
     std::size_t used = 0;
     while (next < limit && next + 1 < kScreenColumns && out.size + used < budget &&
            head.cursorRow == row && head.cursorColumn == next) {
@@ -653,7 +662,9 @@ struct ScreenPainter::Writer {
     head.cursorRow = head.cursorColumn = 0;
     if (out.size >= budget) return;  // given up: what it would show no longer matters
     // Marked even in a trial, which paints on what it erased (on rows of its own).
-    for (int row = 0; row < rowCount; ++row) markErased(row, 0, kScreenColumns);
+    if (rowCount == 0) return;
+    markErased(0, 0, kScreenColumns);
+    std::fill(rows.begin() + 1, rows.begin() + rowCount, rows[0]);
   }
 };
 
@@ -662,7 +673,7 @@ ScreenPainter::ScreenPainter(PaintStrings strings, const GlyphTable& glyphs)
       glyphs_(drawnGlyphs(glyphs)),
       resetEndsAlternate_(!strings_.alternateOff.empty() &&
                           strings_.attributesOff.find(strings_.alternateOff) != std::string::npos),
-      expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength)},
+      expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength), {}},
       rightwardLeast_(leastRightward(strings_)) {}
 
 // An address, a column address, a count right, or a carriage return and a move right: the
@@ -682,6 +693,7 @@ std::size_t ScreenPainter::leastRightward(const PaintStrings& strings) {
 
 ScreenPainter::DrawnGlyphs ScreenPainter::drawnGlyphs(const GlyphTable& glyphs) {
   DrawnGlyphs drawn;
+  drawn.bytes.reserve(4 * glyphs.size());
   for (std::size_t code = 0; code < glyphs.size(); ++code) {
     const Glyph& glyph = glyphs[code];
     drawn.codes[code] = {static_cast<std::uint32_t>(drawn.bytes.size()),

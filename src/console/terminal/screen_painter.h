@@ -138,7 +138,11 @@ class ScreenPainter {
     // Counts the expansion, and keeps its length at `index` where the table can hold it.
     std::size_t count(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
                       int second, std::size_t index);
+    // A colour's expansion, kept once written: foreground, then background, colours 0 to 7.
+    const std::string& colourText(const PaintStrings& strings, PaintStrings::Parameterised which,
+                                  int colour);
     std::vector<std::uint8_t> lengths;  // kUnknownLength until counted
+    std::array<std::string, 16> colours;
   };
   struct Writer;
   // Every cell anew, with what is still known of the pen and the cursor's visibility.
