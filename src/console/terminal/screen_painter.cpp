@@ -120,8 +120,8 @@ bool sameBytes(const Row& a, const Row& b) {
 
 const std::string& ScreenPainter::Expansions::colourText(const PaintStrings& strings, P which,
                                                          int colour) {
-  std::string& text =
-      colours[static_cast<std::size_t>((which == P::background ? kColourCount : 0) + colour)];
+  const int slot = (which == P::background ? kColourCount : 0) + colour;
+  std::string& text = colours[static_cast<std::size_t>(slot)];
   if (text.empty()) strings.expand(which, colour, 0, text);
   return text;
 }
@@ -178,7 +178,8 @@ struct ScreenPainter::Writer {
     const auto kind = static_cast<std::size_t>(which);
     const int argument = which == P::cursorAddress ? first * kScreenColumns + second : first;
     if (argument < 0 || argument >= kArguments[kind]) return 0;
-    const auto index = static_cast<std::size_t>(kStart[kind] + argument);
+    const int at = kStart[kind] + argument;
+    const auto index = static_cast<std::size_t>(at);
     const std::uint8_t known = expansions.lengths[index];
     return known != kUnknownLength ? known : expansions.count(strings, which, first, second, index);
   }
@@ -434,7 +435,9 @@ struct ScreenPainter::Writer {
   // a new pen, the last column, or the budget spent. Returns the column after the last cell.
   int putRun(const Row& wanted, int row, int column, int limit) {
     int next = column + putFrom(wanted, row, column, limit);
-    std::array<char, kRunBytes> bytes;  // filled only as far as `used`
+    // Filled only as far as `used`: not cleared first.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    std::array<char, kRunBytes> bytes;
     std::size_t used = 0;
     while (next < limit && next + 1 < kScreenColumns && out.size + used < budget &&
            head.cursorRow == row && head.cursorColumn == next) {
