@@ -361,7 +361,9 @@ struct ScreenPainter::Writer {
 
   void moveTo(int row, int column) {
     if (row == head.cursorRow && column == head.cursorColumn) return;
-    for (const Piece& piece : planMove(row, column).pieces) emit(out, piece);
+    for (const Piece& piece : planMove(row, column).pieces) {
+      if (piece.times != 0) emit(out, piece);
+    }
     head.cursorRow = row;
     head.cursorColumn = column;
   }
@@ -405,8 +407,7 @@ struct ScreenPainter::Writer {
   int repeatedRun(const Row& wanted, int row, int column, int limit) const {
     const Cell& first = wanted[column];
     const DrawnGlyph& glyph = glyphs.codes[first.code];
-    const char byte = glyphs.bytes[glyph.at];
-    if (glyph.alternate || glyph.size != 1 || byte < ' ' || byte > '~') return 1;
+    if (!glyph.repeatable) return 1;
     const int end = std::min(limit, kScreenColumns - 2);
     int run = 1;
     while (column + run < end && sameLook(wanted[column + run], first)) ++run;
@@ -445,7 +446,7 @@ struct ScreenPainter::Writer {
       const DrawnGlyph& glyph = glyphs.codes[cell.code];
       if (cell.code == kBlank || lookOf(cell) != penLook || used + glyph.size > bytes.size() ||
           sameModelCell(rows[row][next], cell) || looksAlike(rows[row][next], cell) ||
-          repeatedRun(wanted, row, next, limit) != 1) {
+          (glyph.repeatable && repeatedRun(wanted, row, next, limit) != 1)) {
         break;
       }
       std::copy_n(glyphs.bytes.data() + glyph.at, glyph.size, bytes.data() + used);
@@ -699,8 +700,11 @@ ScreenPainter::DrawnGlyphs ScreenPainter::drawnGlyphs(const GlyphTable& glyphs) 
   drawn.bytes.reserve(4 * glyphs.size());
   for (std::size_t code = 0; code < glyphs.size(); ++code) {
     const Glyph& glyph = glyphs[code];
+    // Only a printable ASCII glyph is repeated (see Writer::repeatedRun).
+    const bool ascii = glyph.bytes.size() == 1 && glyph.bytes[0] >= ' ' && glyph.bytes[0] <= '~';
     drawn.codes[code] = {static_cast<std::uint32_t>(drawn.bytes.size()),
-                         static_cast<std::uint32_t>(glyph.bytes.size()), glyph.alternate};
+                         static_cast<std::uint32_t>(glyph.bytes.size()), glyph.alternate,
+                         ascii && !glyph.alternate};
     drawn.bytes += glyph.bytes;
   }
   return drawn;

@@ -119,13 +119,14 @@ class ScreenPainter {
   };
 
  private:
-  // Each code's glyph as written: its bytes (at `at` in `bytes`, all codes' in one string), and
-  // whether in the alternate character set.
+  // Each code's glyph as written: its bytes (at `at` in `bytes`, all codes' in one string),
+  // whether in the alternate character set, and whether rep may repeat it.
   struct DrawnGlyphs {
     struct Code {
       std::uint32_t at = 0;
       std::uint32_t size = 0;
       bool alternate = false;
+      bool repeatable = false;  // may be repeated by rep
     };
     std::array<Code, 256> codes{};
     std::string bytes;
