@@ -26,6 +26,14 @@ TEST(ParameterExpansion, HandWorkedStrings) {
       {"%p1%{3}%/%d,%p1%{3}%m%d,%p1%!%d%p1%~%d", {-7}, "-2,-1,06"},
       {"%{2147483647}%{1}%+%d %p1%p1%*%d", {65536}, "-2147483648 0"},  // wrapped, as in C
       {"%p1%p2%>%p1%p2%=%O%t>=%e<%;", {3, 4}, "<"},
+      // Only bytes, parameters, %i and plain %d: %i adds to the first two parameters alone,
+      // for what is pushed after it; a %d with nothing pushed prints 0.
+      {"%p1%i%p1%d%d", {4}, "54"},
+      {"%i%p3%d;%p2%d", {1, 2, 3}, "3;3"},
+      {"%d|%p2%d%d", {-9, -1234}, "0|-12340"},
+      {"\x1B[%i%p1%d;%p2%dH", {-1, 99}, "\x1B[0;100H"},
+      {"%i%i%p1%d/%p9%d", {2147483646, 0, 0, 0, 0, 0, 0, 0, 8}, "-2147483648/8"},
+      {"%p1%d%p2%d%p1%d%p2%d%p1%d", {7, -20}, "7-207-207"},  // more numbers than it sums
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.capability);
@@ -88,8 +96,14 @@ TEST(ParameterExpansion, AsTheTerminalLibraryForInstalledDescriptions) {
       for (int first = 0; first < 90; ++first) {
         for (int second : {0, 1, 9, 10, 79}) {
           const int character = name == std::string{"rep"} ? 'A' + first % 26 : first;
-          EXPECT_EQ(expandParameters(value, {character, second}),
-                    std::string{tiparm(value, character, second)});
+          const std::string expected{tiparm(value, character, second)};
+          EXPECT_EQ(expandParameters(value, {character, second}), expected);
+          const CompiledCapability compiled{value};
+          EXPECT_EQ(compiled.length({character, second}), expected.size());
+          // The least the painter reckons any expansion of it to cost.
+          if (!expected.empty()) {
+            EXPECT_LE(compiled.shortest(), expected.size());
+          }
           ++compared;
         }
       }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/terminal/paint_strings.h"
 #include "support/model_screen.h"
 #include "terminal_face/terminal_type.h"
@@ -24,6 +25,16 @@ PaintStrings xtermStrings(bool colours) {
 }
 
 GlyphTable unicodeGlyphs() { return glyphTable(descriptionOf("xterm-256color"), true); }
+
+// Each code's glyph as the code page's own conversion writes it.
+TEST(GlyphTable, UnicodeGlyphsAreTheCodePagesUtf8) {
+  const GlyphTable glyphs = unicodeGlyphs();
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(glyphs[static_cast<std::size_t>(code)].bytes,
+              cp437TextToUtf8(std::string(1, static_cast<char>(code))))
+        << "code " << code;
+  }
+}
 
 class ScreenPainterTest : public ::testing::Test {
  protected:

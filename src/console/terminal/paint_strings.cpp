@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 
 #include "console/cp437.h"
@@ -15,10 +14,8 @@ namespace {
 using C = Capability;
 using P = PaintStrings::Parameterised;
 
-// The parameterised strings, in the order of PaintStrings::Parameterised, which is that of the
-// description's first capabilities; each read once into its operations.
-using ParameterisedStrings = std::array<CompiledCapability, kParameterisedCapabilities>;
 static_assert(static_cast<std::size_t>(P::background) + 1 == kParameterisedCapabilities);
+static_assert(PaintStrings::kParameterisedCount == kParameterisedCapabilities);
 static_assert(static_cast<int>(C::background) == static_cast<int>(P::background));
 
 // What follows the glyph in rep, where rep is the glyph then a string that repeats whatever
@@ -35,38 +32,47 @@ void appendRepeatOfLast(const CompiledCapability& capability, int count, std::st
   out.append(a, 1);
 }
 
-void appendExpansion(const ParameterisedStrings& capabilities, P which, int first, int second,
-                     std::string& out) {
-  const CompiledCapability& capability = capabilities[static_cast<std::size_t>(which)];
+// Every code's glyph in UTF-8 (each lies below U+10000).
+GlyphTable unicodeGlyphs() {
+  GlyphTable glyphs;
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const char32_t c = cp437ToUnicode(static_cast<std::uint8_t>(code));
+    std::string& bytes = glyphs[code].bytes;
+    if (c < 0x80) {
+      bytes = {static_cast<char>(c)};
+    } else if (c < 0x800) {
+      bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      bytes = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+void PaintStrings::expand(Parameterised which, int first, int second, std::string& out) const {
+  const CompiledCapability& capability = parameterised[static_cast<std::size_t>(which)];
   if (capability.empty()) return;
   if (which == P::repeat) return appendRepeatOfLast(capability, first, out);
   capability.expand({first, second}, out);
 }
 
-std::size_t expansionLength(const ParameterisedStrings& capabilities, P which, int first,
-                            int second) {
-  const CompiledCapability& capability = capabilities[static_cast<std::size_t>(which)];
+std::size_t PaintStrings::length(Parameterised which, int first, int second) const {
+  const CompiledCapability& capability = parameterised[static_cast<std::size_t>(which)];
   if (which != P::repeat) return capability.length({first, second});
   std::string repeat;
   appendRepeatOfLast(capability, first, repeat);
   return repeat.size();
 }
 
-}  // namespace
-
 PaintStrings paintStrings(const TerminalDescription& description, bool lineFeedMovesDown,
                           bool colours) {
   PaintStrings strings;
-  auto capabilities = std::make_shared<ParameterisedStrings>();
   for (std::size_t i = 0; i < kParameterisedCapabilities; ++i) {
-    (*capabilities)[i] = CompiledCapability{description.strings[i]};
+    strings.parameterised[i] = CompiledCapability{description.strings[i]};
   }
-  strings.expand = [capabilities](P which, int first, int second, std::string& out) {
-    appendExpansion(*capabilities, which, first, second, out);
-  };
-  strings.length = [capabilities](P which, int first, int second) {
-    return expansionLength(*capabilities, which, first, second);
-  };
   strings.carriageReturn = description[C::carriageReturn];
   // A line feed also goes to the row's start where the modes add a carriage return.
   if (const std::string& down = description[C::downOne]; down != "\n" || lineFeedMovesDown) {
@@ -101,13 +107,9 @@ GlyphTable glyphTable(const TerminalDescription& description, bool unicode) {
   const std::string& pairs = description[C::lineDrawing];
   const bool alternate =
       !description[C::alternateOn].empty() && !description[C::alternateOff].empty();
+  if (unicode) return unicodeGlyphs();
   for (int code = 0; code < 256; ++code) {
-    const std::string one(1, static_cast<char>(code));
     Glyph& glyph = glyphs[static_cast<std::size_t>(code)];
-    if (unicode) {
-      glyph.bytes = cp437TextToUtf8(one);
-      continue;
-    }
     const FallbackGlyph fallback = fallbackGlyph(static_cast<std::uint8_t>(code));
     glyph.bytes = std::string(1, fallback.ascii);
     for (std::size_t i = 0; alternate && fallback.alternateLetter != 0 && i + 1 < pairs.size();

@@ -3,6 +3,8 @@
 // in 64 bits and wrapped to 32, so that no sum, product or quotient of two integers traps.
 #include "console/terminal/parameter_expansion.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -312,6 +314,61 @@ class Expansion {
   std::size_t length_ = 0;
 };
 
+// Whether the operations are only bytes, parameters pushed, %i and plain %d: the shape of
+// nearly every cursor move and count, which runs without the general machinery.
+bool onlyPlainOperations(const std::vector<Operation>& operations) {
+  return std::all_of(operations.begin(), operations.end(), [](const Operation& operation) {
+    const char code = operation.code;
+    return code == kLiteralRun || code == 'p' || code == 'i' || code == kPlainDecimal ||
+           code == kStop;
+  });
+}
+
+std::size_t decimalLength(int value) {
+  auto magnitude = static_cast<std::uint32_t>(value);
+  std::size_t length = 1;
+  if (value < 0) {
+    magnitude = 0U - magnitude;
+    ++length;
+  }
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
+}
+
+// Runs plain operations (see onlyPlainOperations) as Expansion would: `bytes` is given each run
+// of bytes written as it is, `decimal` each number printed.
+template <typename Bytes, typename Decimal>
+void runPlain(const std::vector<Operation>& operations, const CapabilityParameters& parameters,
+              Bytes&& bytes, Decimal&& decimal) {
+  // %i adds one to the first two parameters, for what is pushed after it.
+  std::array<int, 2> incremented = {parameters[0], parameters[1]};
+  std::array<int, kStackSize> stack{};
+  std::size_t depth = 0;
+  for (const Operation& operation : operations) {
+    switch (operation.code) {
+      case kLiteralRun:
+        bytes(operation.format.data(), static_cast<std::size_t>(operation.value));
+        break;
+      case 'p':
+        if (depth < kStackSize) {
+          const auto which = static_cast<std::size_t>(operation.value);
+          stack[depth++] = which < 2 ? incremented[which] : parameters[which];
+        }
+        break;
+      case 'i':
+        for (int& value : incremented) {
+          value = static_cast<int>(static_cast<std::uint32_t>(value) + 1U);
+        }
+        break;
+      case kPlainDecimal:
+        decimal(depth == 0 ? 0 : stack[--depth]);
+        break;
+      default:  // kStop
+        return;
+    }
+  }
+}
+
 }  // namespace
 
 bool expandsSafely(std::string_view capability) {
@@ -343,12 +400,17 @@ std::string expandCheckedParameters(std::string_view capability,
 }
 
 CompiledCapability::CompiledCapability(std::string_view capability) {
+  operations_.reserve(capability.size() + 1);  // at most one a byte, and the stop
   std::size_t at = 0;
   while (at < capability.size()) {
+    if (capability[at] != '%') {
+      addLiteral(capability[at++]);
+      continue;
+    }
     std::optional<Operation> operation = operationAt(capability, at);
     if (!operation) {
       operations_.push_back(Operation{kStop});
-      return;
+      break;
     }
     if (operation->code == 0) {
       addLiteral(static_cast<char>(operation->value));
@@ -359,6 +421,36 @@ CompiledCapability::CompiledCapability(std::string_view capability) {
     }
     operations_.push_back(*operation);
   }
+  plain_ = onlyPlainOperations(operations_);
+  if (plain_) countPlainOperations();
+}
+
+// What a plain capability writes, found once: the count of its bytes, and which number each
+// plain %d prints, as runPlain would find them.
+void CompiledCapability::countPlainOperations() {
+  Counted counted;
+  std::array<PrintedNumber, kStackSize> stack{};
+  std::size_t depth = 0;
+  int added = 0;
+  for (const Operation& operation : operations_) {
+    if (operation.code == kStop) break;
+    switch (operation.code) {
+      case kLiteralRun:
+        counted.bytes += static_cast<std::size_t>(operation.value);
+        break;
+      case 'p':
+        if (depth < kStackSize) stack[depth++] = {operation.value, operation.value < 2 ? added : 0};
+        break;
+      case 'i':
+        ++added;
+        break;
+      default:                                                // kPlainDecimal
+        if (counted.count == counted.numbers.size()) return;  // too many: run instead
+        counted.numbers[counted.count++] = depth == 0 ? PrintedNumber{} : stack[--depth];
+    }
+  }
+  counted.atOnce = true;
+  counted_ = counted;
 }
 
 // A byte written as it is, joined to the run before it where there is room.
@@ -371,13 +463,43 @@ void CompiledCapability::addLiteral(char byte) {
 }
 
 void CompiledCapability::expand(const CapabilityParameters& parameters, std::string& out) const {
-  Expansion{parameters, &out}.run(operations_);
+  if (!plain_) return Expansion{parameters, &out}.run(operations_);
+  // Written in place, its length known.
+  const std::size_t start = out.size();
+  out.resize(start + length(parameters));
+  char* at = out.data() + start;
+  char* const end = out.data() + out.size();
+  runPlain(
+      operations_, parameters,
+      [&](const char* bytes, std::size_t count) { at = std::copy_n(bytes, count, at); },
+      [&](int value) { at = std::to_chars(at, end, value).ptr; });
 }
 
 std::size_t CompiledCapability::length(const CapabilityParameters& parameters) const {
-  Expansion expansion{parameters, nullptr};
-  expansion.run(operations_);
-  return expansion.length();
+  if (!plain_) {
+    Expansion expansion{parameters, nullptr};
+    expansion.run(operations_);
+    return expansion.length();
+  }
+  if (counted_.atOnce) {
+    std::size_t length = counted_.bytes;
+    for (std::size_t i = 0; i < counted_.count; ++i) {
+      const PrintedNumber& number = counted_.numbers[i];
+      if (number.parameter < 0) {
+        ++length;  // "0"
+        continue;
+      }
+      const auto value =
+          static_cast<std::uint32_t>(parameters[static_cast<std::size_t>(number.parameter)]);
+      length += decimalLength(static_cast<int>(value + static_cast<std::uint32_t>(number.added)));
+    }
+    return length;
+  }
+  std::size_t length = 0;
+  runPlain(
+      operations_, parameters, [&](const char*, std::size_t count) { length += count; },
+      [&](int value) { length += decimalLength(value); });
+  return length;
 }
 
 }  // namespace noctilumen

@@ -3,6 +3,7 @@
 // divide by zero: only integers are ever passed, and the string's own arithmetic is checked.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -43,11 +44,31 @@ class CompiledCapability {
   void expand(const CapabilityParameters& parameters, std::string& out) const;
   // The length of the expansion, without writing it.
   std::size_t length(const CapabilityParameters& parameters) const;
+  // At most the length of any expansion that is not empty, whatever the parameters.
+  std::size_t shortest() const {
+    return counted_.atOnce ? std::max<std::size_t>(1, counted_.bytes + counted_.count) : 1;
+  }
 
  private:
+  // A number a plain capability prints: a parameter's (from 0; -1 for none pushed, which
+  // prints 0), with what %i added to it before it was pushed.
+  struct PrintedNumber {
+    int parameter = -1;
+    int added = 0;
+  };
+  // A plain capability with few numbers, counted: its bytes, and the numbers it prints.
+  struct Counted {
+    bool atOnce = false;
+    std::size_t bytes = 0;
+    std::size_t count = 0;
+    std::array<PrintedNumber, 4> numbers{};
+  };
   void addLiteral(char byte);
+  void countPlainOperations();
   // The operations up to the first that cannot be read, then one that stops the expansion.
   std::vector<CapabilityOperation> operations_;
+  bool plain_ = true;  // only bytes, parameters, %i and plain %d: run by a shorter way
+  Counted counted_;
 };
 
 }  // namespace noctilumen

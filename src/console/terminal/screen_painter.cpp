@@ -20,6 +20,7 @@ namespace {
 using Pen = ScreenPainter::Pen;
 using Head = ScreenPainter::Head;
 using Row = std::array<Cell, kScreenColumns>;
+
 using P = PaintStrings::Parameterised;
 
 // The terminal's colour numbers of the PC's colours (black, blue, green, cyan, red, magenta,
@@ -32,19 +33,15 @@ constexpr std::uint8_t kDefaultBackground = 0xFF;
 // The cost of a way the terminal does not offer; a sum of a few of them cannot overflow.
 constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max() / 8;
 
+// The colours the painter sets, foreground or background.
+constexpr int kColourCount = 8;
+
 // How many arguments each string can take here, in the order of Parameterised: every cell,
 // every row, every column, counts of columns and of rows (from 0), eight colours.
-constexpr std::array<int, 11> kArguments = {kScreenRows * kScreenColumns,
-                                            kScreenRows,
-                                            kScreenColumns,
-                                            kScreenColumns + 1,
-                                            kScreenColumns + 1,
-                                            kScreenRows + 1,
-                                            kScreenRows + 1,
-                                            kScreenColumns + 1,
-                                            kScreenColumns + 1,
-                                            8,
-                                            8};
+constexpr std::array<int, 11> kArguments = {
+    kScreenRows * kScreenColumns, kScreenRows,     kScreenColumns,  kScreenColumns + 1,
+    kScreenColumns + 1,           kScreenRows + 1, kScreenRows + 1, kScreenColumns + 1,
+    kScreenColumns + 1,           kColourCount,    kColourCount};
 // Where each string's expansions start in the table.
 constexpr std::array<int, 12> kStart = [] {
   std::array<int, 12> start{};
@@ -52,7 +49,15 @@ constexpr std::array<int, 12> kStart = [] {
   return start;
 }();
 
-constexpr std::uint32_t kUnknownLength = std::numeric_limits<std::uint32_t>::max();
+// The looks of cells put, for knowing the pen unchanged: a blank's, and none.
+constexpr int kBlankLook = 0x200;
+constexpr int kNoLook = -1;
+
+// The most bytes of glyphs gathered to be written at once.
+constexpr std::size_t kRunBytes = 256;
+
+// Not counted yet; a longer expansion is counted each time it is asked for.
+constexpr std::uint8_t kUnknownLength = std::numeric_limits<std::uint8_t>::max();
 
 const std::string kNothing;
 
@@ -61,7 +66,17 @@ struct Sink {
   std::string* text = nullptr;
   std::size_t size = 0;
 
-  void add(const std::string& bytes, int times = 1) {
+  void add(const std::string& bytes) {
+    size += bytes.size();
+    if (text != nullptr) text->append(bytes);
+  }
+
+  void add(const char* bytes, std::size_t count) {
+    size += count;
+    if (text != nullptr) text->append(bytes, count);
+  }
+
+  void add(const std::string& bytes, int times) {
     size += bytes.size() * static_cast<std::size_t>(times);
     if (text == nullptr) return;
     for (int i = 0; i < times; ++i) text->append(bytes);
@@ -103,23 +118,26 @@ bool sameBytes(const Row& a, const Row& b) {
 
 }  // namespace
 
-std::size_t ScreenPainter::Expansions::length(const PaintStrings& strings, P which, int first,
-                                              int second) {
-  const auto kind = static_cast<std::size_t>(which);
-  const int index =
-      kStart[kind] + (which == P::cursorAddress ? first * kScreenColumns + second : first);
-  if (index < kStart[kind] || index >= kStart[kind + 1] || !strings.length) return 0;
-  if (lengths.empty()) lengths.assign(kStart.back(), kUnknownLength);
-  std::uint32_t& known = lengths[static_cast<std::size_t>(index)];
-  if (known == kUnknownLength)
-    known = static_cast<std::uint32_t>(strings.length(which, first, second));
-  return known;
+const std::string& ScreenPainter::Expansions::colourText(const PaintStrings& strings, P which,
+                                                         int colour) {
+  const int slot = (which == P::background ? kColourCount : 0) + colour;
+  std::string& text = colours[static_cast<std::size_t>(slot)];
+  if (text.empty()) strings.expand(which, colour, 0, text);
+  return text;
+}
+
+std::size_t ScreenPainter::Expansions::count(const PaintStrings& strings, P which, int first,
+                                             int second, std::size_t index) {
+  const std::size_t length = strings.length(which, first, second);
+  if (length < kUnknownLength) lengths[index] = static_cast<std::uint8_t>(length);
+  return length;
 }
 
 // The composition of each move, pen change and cell, over the terminal's strings.
 struct ScreenPainter::Writer {
+  using DrawnGlyph = DrawnGlyphs::Code;
   const PaintStrings& strings;
-  const GlyphTable& glyphs;
+  const DrawnGlyphs& glyphs;
   Expansions& expansions;
   bool resetEndsAlternate;
   // What the terminal shows; a trial only reads it (it never reads a cell it has written).
@@ -129,6 +147,18 @@ struct ScreenPainter::Writer {
   Sink out;
   bool records = true;
   std::size_t budget = kNoWay;  // a plan or a trial that costs more is given up
+  int penLook = kNoLook;        // the look of the cell that put last set the pen for
+  // The least a move to the right on the cursor's row can cost but for steps right.
+  std::size_t rightwardLeast = kNoWay;
+  // The last move planned, from the cursor where it then was.
+  struct Planned {
+    int fromRow = -1;
+    int fromColumn = -1;
+    int row = -1;
+    int to = -1;
+    Move move;
+  };
+  mutable Planned planned;
 
   // The same writer counting bytes alone, from none; it gives up at `limit` bytes (the result
   // is then at least `limit`, which is all its caller needs to know).
@@ -142,9 +172,21 @@ struct ScreenPainter::Writer {
 
   bool erases() const { return !strings.colours || strings.erasesInColour; }
 
+  // The length of a parameterised string's expansion: from the table, or counted the first
+  // time; 0 for an argument the table does not hold.
+  std::size_t lengthOf(P which, int first, int second) const {
+    const auto kind = static_cast<std::size_t>(which);
+    const int argument = which == P::cursorAddress ? first * kScreenColumns + second : first;
+    if (argument < 0 || argument >= kArguments[kind]) return 0;
+    const int at = kStart[kind] + argument;
+    const auto index = static_cast<std::size_t>(at);
+    const std::uint8_t known = expansions.lengths[index];
+    return known != kUnknownLength ? known : expansions.count(strings, which, first, second, index);
+  }
+
   // A parameterised string, by its length alone.
   Piece expanded(P which, int first, int second = 0) const {
-    return {nullptr, expansions.length(strings, which, first, second), 1, which, first, second};
+    return {nullptr, lengthOf(which, first, second), 1, which, first, second};
   }
 
   // The piece into the sink: its bytes where the sink keeps them, else only its length.
@@ -152,8 +194,13 @@ struct ScreenPainter::Writer {
     if (piece.text != nullptr) return sink.add(*piece.text, piece.times);
     sink.size += piece.length * static_cast<std::size_t>(piece.times);
     if (sink.text == nullptr) return;
+    const bool colour = piece.which == P::foreground || piece.which == P::background;
     for (int i = 0; i < piece.times; ++i) {
-      strings.expand(piece.which, piece.first, piece.second, *sink.text);
+      if (colour && piece.first >= 0 && piece.first < kColourCount) {
+        sink.text->append(expansions.colourText(strings, piece.which, piece.first));
+      } else {
+        strings.expand(piece.which, piece.first, piece.second, *sink.text);
+      }
     }
   }
 
@@ -175,7 +222,7 @@ struct ScreenPainter::Writer {
     if (strings.colours) pen.foreground = kTerminalColour[cell.colour & 7];
     pen.bold = !strings.bold.empty() && (cell.colour & kBrightBit) != 0;
     pen.blink = !strings.blink.empty() && (cell.colour & kBlinkBit) != 0;
-    pen.alternate = glyphs[cell.code].alternate ? 1 : 0;
+    pen.alternate = glyphs.codes[cell.code].alternate ? 1 : 0;
     return pen;
   }
 
@@ -209,6 +256,7 @@ struct ScreenPainter::Writer {
     writePenChange(pen, out);
     head.pen = pen;
     head.penKnown = true;
+    penLook = kNoLook;
   }
 
   void setBlankPen() { setPen(penFor(Cell{})); }
@@ -216,6 +264,21 @@ struct ScreenPainter::Writer {
   // `count` cells to the right, one at a time or in one.
   Piece rightBy(int count) const {
     return cheaper(Piece::of(strings.rightOne, count), expanded(P::right, count));
+  }
+
+  std::size_t rightCost(int count) const {
+    return std::min(costOf(strings.rightOne, count), costOf(P::right, count));
+  }
+
+  // What a piece would cost, without making it (see Piece::cost).
+  static std::size_t costOf(const std::string& text, int times) {
+    if (times == 0) return 0;
+    return text.empty() ? kNoWay : text.size() * static_cast<std::size_t>(times);
+  }
+
+  std::size_t costOf(P which, int first) const {
+    const std::size_t length = lengthOf(which, first, 0);
+    return length == 0 ? kNoWay : length;
   }
 
   // From the cursor's row to `row`: an address, or steps or a count down or up.
@@ -231,44 +294,94 @@ struct ScreenPainter::Writer {
     return cheaper(best, expanded(P::up, fromRow - row));
   }
 
-  // The cheapest way from the cursor to a cell: an address (or home), or a column part and a
-  // row part. While a wrap is pending only a carriage return or a column address moves the
-  // column, and it goes first: either also ends the pending wrap.
-  Move planMove(int row, int column) const {
+  // The cheapest way from the cursor to a cell, planned once for where the cursor is (a move
+  // weighed and then taken is not weighed again).
+  Move planMove(int row, int to) const {
+    if (planned.fromRow != head.cursorRow || planned.fromColumn != head.cursorColumn ||
+        planned.row != row || planned.to != to) {
+      planned = {head.cursorRow, head.cursorColumn, row, to, cheapestMove(row, to)};
+    }
+    return planned.move;
+  }
+
+  // An address (or home), or a column part and a row part. While a wrap is pending only a
+  // carriage return or a column address moves the column, and it goes first: either also ends
+  // the pending wrap.
+  Move cheapestMove(int row, int to) const {
     const int fromColumn = head.cursorColumn;
     const bool pending = fromColumn >= kScreenColumns;
-    if (row == head.cursorRow && column == fromColumn) return {};
-    Move best{{expanded(P::cursorAddress, row, column)}};
-    if (row == 0 && column == 0 && Move{{Piece::of(strings.home, 1)}}.cost() < best.cost()) {
+    if (row == head.cursorRow && to == fromColumn) return {};
+    Move best{{expanded(P::cursorAddress, row, to)}};
+    if (row == 0 && to == 0 && Move{{Piece::of(strings.home, 1)}}.cost() < best.cost()) {
       best = Move{{Piece::of(strings.home, 1)}};
     }
+    const std::size_t bestCost = best.cost();
     const Piece rowPart = rowMove(row);
-    if (rowPart.cost() >= kNoWay) return best;
-    Move parts{{Piece::of(kNothing, 1), Piece{}, rowPart}};  // no column part yet
-    const auto consider = [&](const Piece& first, const Piece& second) {
-      const Move move{{first, second, rowPart}};
-      if (move.cost() < parts.cost()) parts = move;
+    const std::size_t rowCost = rowPart.cost();
+    // A way in parts costs at least its row part, and is taken only where it costs less.
+    if (rowCost >= bestCost) return best;
+    if (!pending && to == fromColumn) return Move{{Piece{}, Piece{}, rowPart}};
+    // The first cheapest column part, among those that make the way cost less than `best`,
+    // weighed by their costs alone and made only when chosen.
+    enum class Column { none, returnThenRight, address, leftSteps, leftCount, right };
+    Column chosen = Column::none;
+    std::size_t least = bestCost;
+    const auto consider = [&](std::size_t columnCost, Column column) {
+      if (const std::size_t cost = std::min(kNoWay, columnCost + rowCost); cost < least) {
+        least = cost;
+        chosen = column;
+      }
     };
-    if (!pending && column == fromColumn) consider({}, {});
-    consider(Piece::of(strings.carriageReturn, 1), column > 0 ? rightBy(column) : Piece{});
-    consider(expanded(P::columnAddress, column), {});
-    if (!pending && column < fromColumn) {
-      consider(Piece::of(strings.left, fromColumn - column), {});
-      consider(expanded(P::left, fromColumn - column), {});
+    const std::size_t carriageReturn = costOf(strings.carriageReturn, 1);
+    if (carriageReturn + rowCost < least) {
+      consider(carriageReturn + (to > 0 ? rightCost(to) : 0), Column::returnThenRight);
     }
-    if (!pending && column > fromColumn) consider(rightBy(column - fromColumn), {});
-    return parts.cost() < best.cost() ? parts : best;
+    consider(costOf(P::columnAddress, to), Column::address);
+    if (!pending && to < fromColumn) {
+      consider(costOf(strings.left, fromColumn - to), Column::leftSteps);
+      consider(costOf(P::left, fromColumn - to), Column::leftCount);
+    }
+    if (!pending && to > fromColumn) consider(rightCost(to - fromColumn), Column::right);
+    switch (chosen) {
+      case Column::none:
+        return best;
+      case Column::returnThenRight:
+        return {{Piece::of(strings.carriageReturn, 1), to > 0 ? rightBy(to) : Piece{}, rowPart}};
+      case Column::address:
+        return {{expanded(P::columnAddress, to), Piece{}, rowPart}};
+      case Column::leftSteps:
+        return {{Piece::of(strings.left, fromColumn - to), Piece{}, rowPart}};
+      case Column::leftCount:
+        return {{expanded(P::left, fromColumn - to), Piece{}, rowPart}};
+      case Column::right:
+        return {{rightBy(to - fromColumn), Piece{}, rowPart}};
+    }
+    return best;
   }
 
   void moveTo(int row, int column) {
-    for (const Piece& piece : planMove(row, column).pieces) emit(out, piece);
+    if (row == head.cursorRow && column == head.cursorColumn) return;
+    for (const Piece& piece : planMove(row, column).pieces) {
+      if (piece.times != 0) emit(out, piece);
+    }
     head.cursorRow = row;
     head.cursorColumn = column;
   }
 
+  // The pen a glyph is drawn with follows from its look and the pen before: set for one look,
+  // it is already right for the next cell of that look.
+  int lookOf(const Cell& cell) const {
+    if (cell.code == kBlank) return kBlankLook;
+    return cell.colour | (glyphs.codes[cell.code].alternate ? 0x100 : 0);
+  }
+
   void put(const Cell& cell) {
-    setPen(penFor(cell));
-    out.add(glyphs[cell.code].bytes);
+    if (const int look = lookOf(cell); look != penLook) {
+      setPen(penFor(cell));
+      penLook = look;
+    }
+    const DrawnGlyph& glyph = glyphs.codes[cell.code];
+    out.add(glyphs.bytes.data() + glyph.at, glyph.size);
     if (records) rows[head.cursorRow][head.cursorColumn] = cell;
     ++head.cursorColumn;
     if (head.cursorColumn < kScreenColumns || windowColumns > kScreenColumns) return;
@@ -293,19 +406,15 @@ struct ScreenPainter::Writer {
   // takes its next glyph for a wrap.
   int repeatedRun(const Row& wanted, int row, int column, int limit) const {
     const Cell& first = wanted[column];
-    const Glyph& glyph = glyphs[first.code];
-    if (glyph.alternate || glyph.bytes.size() != 1 || glyph.bytes[0] < ' ' ||
-        glyph.bytes[0] > '~') {
-      return 1;
-    }
+    const DrawnGlyph& glyph = glyphs.codes[first.code];
+    if (!glyph.repeatable) return 1;
     const int end = std::min(limit, kScreenColumns - 2);
     int run = 1;
     while (column + run < end && sameLook(wanted[column + run], first)) ++run;
     while (run > 1 && looksAlike(rows[row][column + run - 1], wanted[column + run - 1])) --run;
     if (run < 3) return 1;
     const std::size_t again = expanded(P::repeat, run).length;
-    const bool shorter =
-        again != 0 && again < glyph.bytes.size() * static_cast<std::size_t>(run - 1);
+    const bool shorter = again != 0 && again < glyph.size * static_cast<std::size_t>(run - 1);
     return shorter ? run : 1;
   }
 
@@ -319,6 +428,35 @@ struct ScreenPainter::Writer {
     if (records) std::copy(&wanted[column + 1], &wanted[column + run], &rows[row][column + 1]);
     head.cursorColumn += run - 1;
     return run;
+  }
+
+  // The cell at the cursor (see putFrom), then the changed glyphs of the same look that follow
+  // it at once, each as the row's painting would put it, their bytes written in one; it stops
+  // at a cell that may be weighed otherwise: one alike, a blank (it may be erased), a repeat,
+  // a new pen, the last column, or the budget spent. Returns the column after the last cell.
+  int putRun(const Row& wanted, int row, int column, int limit) {
+    int next = column + putFrom(wanted, row, column, limit);
+    // Filled only as far as `used`: not cleared first.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    std::array<char, kRunBytes> bytes;
+    std::size_t used = 0;
+    while (next < limit && next + 1 < kScreenColumns && out.size + used < budget &&
+           head.cursorRow == row && head.cursorColumn == next) {
+      const Cell& cell = wanted[next];
+      const DrawnGlyph& glyph = glyphs.codes[cell.code];
+      if (cell.code == kBlank || lookOf(cell) != penLook || used + glyph.size > bytes.size() ||
+          sameModelCell(rows[row][next], cell) || looksAlike(rows[row][next], cell) ||
+          (glyph.repeatable && repeatedRun(wanted, row, next, limit) != 1)) {
+        break;
+      }
+      std::copy_n(glyphs.bytes.data() + glyph.at, glyph.size, bytes.data() + used);
+      used += glyph.size;
+      if (records) rows[row][next] = cell;
+      ++head.cursorColumn;
+      ++next;
+    }
+    out.add(bytes.data(), used);
+    return next;
   }
 
   // A terminal that wraps at once scrolls when its bottom right cell is written.
@@ -403,7 +541,8 @@ struct ScreenPainter::Writer {
     int column = firstChanged(wanted, row, from, limit);
     while (column < limit && out.size < budget) {
       moveTo(row, column);
-      if (mayErase && erases()) {
+      // Only a blank run is erased (either erase leaves a run that starts with a glyph as it is).
+      if (mayErase && erases() && wanted[column].code == kBlank) {
         if (eraseToEnd(wanted, row, column, limit)) return;
         const int next = eraseRun(wanted, row, column, limit);
         if (next != column) {
@@ -420,8 +559,7 @@ struct ScreenPainter::Writer {
         }
         return;
       }
-      const int written = putFrom(wanted, row, column, limit);
-      const int next = firstChanged(wanted, row, column + written, limit);
+      const int next = firstChanged(wanted, row, putRun(wanted, row, column, limit), limit);
       if (next >= limit) return;
       writeThroughOrMove(wanted, row, next);
       column = next;
@@ -429,14 +567,22 @@ struct ScreenPainter::Writer {
   }
 
   // Between two changes: the cells between written again where that is shorter than a move.
+  // The move is weighed only where writing the cells could cost as much as the least a move
+  // to the right on the row can cost.
   void writeThroughOrMove(const Row& wanted, int row, int next) {
     const int from = head.cursorColumn;
     if (from >= next) return;
-    const std::size_t move = planMove(row, next).cost();
+    const std::size_t least =
+        row == head.cursorRow ? std::min(rightwardLeast, costOf(strings.rightOne, next - from)) : 0;
     Writer trial = this->trial();
-    for (int c = from; c < next && trial.out.size < move; ++c) trial.put(wanted[c]);
-    if (trial.out.size >= move) return;
-    for (int c = from; c < next; ++c) put(wanted[c]);
+    int c = from;
+    for (; c < next && trial.out.size < least; ++c) trial.put(wanted[c]);
+    if (trial.out.size >= least) {
+      const std::size_t move = planMove(row, next).cost();
+      for (; c < next && trial.out.size < move; ++c) trial.put(wanted[c]);
+      if (trial.out.size >= move) return;
+    }
+    for (c = from; c < next; ++c) put(wanted[c]);
   }
 
   void placeCursor(const ShownScreen& next) {
@@ -520,21 +666,55 @@ struct ScreenPainter::Writer {
     head.cursorRow = head.cursorColumn = 0;
     if (out.size >= budget) return;  // given up: what it would show no longer matters
     // Marked even in a trial, which paints on what it erased (on rows of its own).
-    for (int row = 0; row < rowCount; ++row) markErased(row, 0, kScreenColumns);
+    if (rowCount == 0) return;
+    markErased(0, 0, kScreenColumns);
+    std::fill(rows.begin() + 1, rows.begin() + rowCount, rows[0]);
   }
 };
 
-ScreenPainter::ScreenPainter(PaintStrings strings, GlyphTable glyphs)
+ScreenPainter::ScreenPainter(PaintStrings strings, const GlyphTable& glyphs)
     : strings_(std::move(strings)),
-      glyphs_(std::move(glyphs)),
+      glyphs_(drawnGlyphs(glyphs)),
       resetEndsAlternate_(!strings_.alternateOff.empty() &&
-                          strings_.attributesOff.find(strings_.alternateOff) != std::string::npos) {
+                          strings_.attributesOff.find(strings_.alternateOff) != std::string::npos),
+      expansions_{std::vector<std::uint8_t>(kStart.back(), kUnknownLength), {}},
+      rightwardLeast_(leastRightward(strings_)) {}
+
+// An address, a column address, a count right, or a carriage return and a move right: the
+// least any of them costs, for any column, from what the strings can expand to at the least.
+std::size_t ScreenPainter::leastRightward(const PaintStrings& strings) {
+  const auto least = [&](P which) {
+    const CompiledCapability& capability = strings.parameterised[static_cast<std::size_t>(which)];
+    return capability.empty() ? kNoWay : capability.shortest();
+  };
+  const auto fixed = [](const std::string& text) { return text.empty() ? kNoWay : text.size(); };
+  const std::size_t right = least(P::right);
+  const std::size_t returnThenRight =
+      fixed(strings.carriageReturn) + std::min(fixed(strings.rightOne), right);
+  return std::min(
+      {kNoWay, least(P::cursorAddress), least(P::columnAddress), right, returnThenRight});
+}
+
+ScreenPainter::DrawnGlyphs ScreenPainter::drawnGlyphs(const GlyphTable& glyphs) {
+  DrawnGlyphs drawn;
+  drawn.bytes.reserve(4 * glyphs.size());
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const Glyph& glyph = glyphs[code];
+    // Only a printable ASCII glyph is repeated (see Writer::repeatedRun).
+    const bool ascii = glyph.bytes.size() == 1 && glyph.bytes[0] >= ' ' && glyph.bytes[0] <= '~';
+    drawn.codes[code] = {static_cast<std::uint32_t>(drawn.bytes.size()),
+                         static_cast<std::uint32_t>(glyph.bytes.size()), glyph.alternate,
+                         ascii && !glyph.alternate};
+    drawn.bytes += glyph.bytes;
+  }
+  return drawn;
 }
 
 ScreenPainter::Writer ScreenPainter::writer(std::vector<Row>& rows, int windowColumns,
                                             std::string* text) {
-  return Writer{strings_,   glyphs_, expansions_, resetEndsAlternate_, rows, windowColumns, head_,
-                Sink{text}, true,    kNoWay};
+  return Writer{
+      strings_, glyphs_, expansions_, resetEndsAlternate_, rows, windowColumns, head_, Sink{text},
+      true,     kNoWay,  kNoLook,     rightwardLeast_,     {}};
 }
 
 // The rows that painting in place can change, kept as shown before it: those that differ (on

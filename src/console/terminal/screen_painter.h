@@ -6,11 +6,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/terminal/parameter_expansion.h"
 #include "console/text_screen.h"
 
 namespace noctilumen {
@@ -31,10 +31,15 @@ struct PaintStrings {
     foreground,       // setaf: colour
     background,       // setab: colour
   };
+  static constexpr std::size_t kParameterisedCount = 11;
   // Appends the expansion to the string given; nothing where the terminal has no such string.
-  std::function<void(Parameterised, int first, int second, std::string& out)> expand;
+  void expand(Parameterised which, int first, int second, std::string& out) const;
   // The length of that expansion, without writing it.
-  std::function<std::size_t(Parameterised, int first, int second)> length;
+  std::size_t length(Parameterised which, int first, int second) const;
+
+  // Each read once into its operations, in the order of Parameterised; empty where the
+  // terminal has none.
+  std::array<CompiledCapability, kParameterisedCount> parameterised;
 
   std::string carriageReturn;  // cr
   std::string lineFeed;        // cud1, unless a line feed that does more in the present modes
@@ -78,7 +83,7 @@ struct ShownScreen {
 
 class ScreenPainter {
  public:
-  ScreenPainter(PaintStrings strings, GlyphTable glyphs);
+  ScreenPainter(PaintStrings strings, const GlyphTable& glyphs);
 
   // The bytes from what the terminal was last given to `next`; a whole repaint while the
   // terminal's contents are not known.
@@ -114,12 +119,31 @@ class ScreenPainter {
   };
 
  private:
+  // Each code's glyph as written: its bytes (at `at` in `bytes`, all codes' in one string),
+  // whether in the alternate character set, and whether rep may repeat it.
+  struct DrawnGlyphs {
+    struct Code {
+      std::uint32_t at = 0;
+      std::uint32_t size = 0;
+      bool alternate = false;
+      bool repeatable = false;  // may be repeated by rep
+    };
+    std::array<Code, 256> codes{};
+    std::string bytes;
+  };
+  static DrawnGlyphs drawnGlyphs(const GlyphTable& glyphs);
+  static std::size_t leastRightward(const PaintStrings& strings);
   // The length of each parameterised string for each argument the painter uses, found by
   // expanding it the first time it is asked for; the text itself is expanded only when written.
   struct Expansions {
-    std::size_t length(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
-                       int second);
-    std::vector<std::uint32_t> lengths;  // kUnknownLength until expanded
+    // Counts the expansion, and keeps its length at `index` where the table can hold it.
+    std::size_t count(const PaintStrings& strings, PaintStrings::Parameterised which, int first,
+                      int second, std::size_t index);
+    // A colour's expansion, kept once written: foreground, then background, colours 0 to 7.
+    const std::string& colourText(const PaintStrings& strings, PaintStrings::Parameterised which,
+                                  int colour);
+    std::vector<std::uint8_t> lengths;  // kUnknownLength until counted
+    std::array<std::string, 16> colours;
   };
   struct Writer;
   // Every cell anew, with what is still known of the pen and the cursor's visibility.
@@ -129,9 +153,10 @@ class ScreenPainter {
   void keepTouchedRows(const ShownScreen& next);
   void swapTouchedRows();
   PaintStrings strings_;
-  GlyphTable glyphs_;
+  DrawnGlyphs glyphs_;
   bool resetEndsAlternate_ = false;  // sgr0 also ends the alternate character set
   Expansions expansions_;
+  std::size_t rightwardLeast_;                          // see Writer::rightwardLeast
   std::vector<std::array<Cell, kScreenColumns>> rows_;  // what the terminal shows
   std::vector<std::pair<int, std::array<Cell, kScreenColumns>>> touched_;
   Head head_;
