@@ -5,7 +5,7 @@
 # Included right after project() and the options, before any other target or find_package.
 include_guard(GLOBAL)
 
-option(NOCTILUMEN_STATIC "Link the program fully static (curses, the C and C++ libraries)" OFF)
+option(NOCTILUMEN_STATIC "Link the program fully static (the C and C++ libraries)" OFF)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
@@ -29,13 +29,10 @@ set(noctilumen_release "$<CONFIG:Release>")
 add_compile_options("$<${noctilumen_release}:-ffunction-sections;-fdata-sections>")
 add_link_options("$<${noctilumen_release}:LINKER:--gc-sections>")
 
-# A static link wants the archives of every library found from here on. The curses archive does
-# not name the terminfo library it needs, as the shared one does, so it is found here for the
-# curses module to link after it. The libraries found are kept in the cache: the switch is
-# chosen when a build directory is made.
+# A static link wants the archives of every library found from here on. The libraries found are
+# kept in the cache: the switch is chosen when a build directory is made.
 if(NOCTILUMEN_STATIC)
   set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
-  find_library(CURSES_EXTRA_LIBRARY tinfo)
 endif()
 
 # Only the program gets its runtime linked in: tests and benchmarks link shared libraries built

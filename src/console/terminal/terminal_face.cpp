@@ -63,12 +63,12 @@ WindowSize kernelWindowSize() {
   return {size.ws_row, size.ws_col};
 }
 
-class CursesFace final : public ConsoleFace {
+class TerminalFace final : public ConsoleFace {
  public:
-  CursesFace() = default;
-  CursesFace(const CursesFace&) = delete;
-  CursesFace& operator=(const CursesFace&) = delete;
-  ~CursesFace() override { close({}); }
+  TerminalFace() = default;
+  TerminalFace(const TerminalFace&) = delete;
+  TerminalFace& operator=(const TerminalFace&) = delete;
+  ~TerminalFace() override { close({}); }
 
   bool start(std::string& error);
   void open(const TextScreen& screen) override;
@@ -122,7 +122,7 @@ class CursesFace final : public ConsoleFace {
 
 // The handlers go in before the terminal's description is read. A terminal the face cannot
 // draw on is refused before a byte is written to it.
-bool CursesFace::start(std::string& error) {
+bool TerminalFace::start(std::string& error) {
   const std::string type = terminalType();
   if (type.empty()) {
     error = "the terminal type is not set (TERM is empty)";
@@ -147,7 +147,7 @@ bool CursesFace::start(std::string& error) {
 
 // The description of `type`, where the face can draw with it: it places the cursor and clears
 // the screen.
-bool CursesFace::takeDescription(const std::string& type, std::string& error) {
+bool TerminalFace::takeDescription(const std::string& type, std::string& error) {
   std::optional<TerminalDescription> description = readTerminalDescription(type, error);
   if (!description) return false;
   // A cursor address that does not expand safely is none.
@@ -163,7 +163,7 @@ bool CursesFace::takeDescription(const std::string& type, std::string& error) {
 // Raw keys, no echo, no translation of carriage returns or line feeds either way. Keys are read
 // as bytes and decoded by the keyboard, so the keypad's own codes stay off: every sequence a
 // terminal sends is decoded alike, on every terminal type.
-void CursesFace::open(const TextScreen& screen) {
+void TerminalFace::open(const TextScreen& screen) {
   screen_ = &screen;
   programModes_ = foundModes_;
   programModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
@@ -182,12 +182,12 @@ void CursesFace::open(const TextScreen& screen) {
 }
 
 // Eight colours in pairs on black, as the terminal's description gives them.
-bool CursesFace::coloursShown() const {
+bool TerminalFace::coloursShown() const {
   return terminal_.colours >= 8 && terminal_.pairs > 8 &&
          !terminal_[Capability::foreground].empty() && !terminal_[Capability::background].empty();
 }
 
-std::string CursesFace::nextKey(bool wait) {
+std::string TerminalFace::nextKey(bool wait) {
   if (!started_) throw InputEnded{};
   paintDue_ = screen_ != nullptr;
   for (;;) {
@@ -210,11 +210,11 @@ std::string CursesFace::nextKey(bool wait) {
   }
 }
 
-void CursesFace::beep() {
+void TerminalFace::beep() {
   if (started_) keyboard_.noteRefusal();
 }
 
-void CursesFace::close(std::string_view lastWords) {
+void TerminalFace::close(std::string_view lastWords) {
   if (!started_) return;
   started_ = false;
   holdEndingSignals();
@@ -227,7 +227,7 @@ void CursesFace::close(std::string_view lastWords) {
   restoreSignalHandlers();
 }
 
-void CursesFace::answerSignals() {
+void TerminalFace::answerSignals() {
   if (const int signal = takeTerminationSignal()) throw TerminationRequested{signal};
   if (takeHangUp()) throw InputEnded{};
   if (takeSuspendRequest()) suspend();
@@ -244,7 +244,7 @@ void CursesFace::answerSignals() {
   }
 }
 
-void CursesFace::takeInput() {
+void TerminalFace::takeInput() {
   while (answer(keyboard_.readWaiting())) {
   }
 }
@@ -252,7 +252,7 @@ void CursesFace::takeInput() {
 // What the keyboard stopped at; true when it is to read on. Keys typed while the window is too
 // small to show the screen are refused by the keyboard (the user could not see what they would
 // answer), Ctrl+C among them ending the run; keys typed while it was shown wait in the queue.
-bool CursesFace::answer(TerminalKeyboard::Read read) {
+bool TerminalFace::answer(TerminalKeyboard::Read read) {
   switch (read) {
     case TerminalKeyboard::Read::suspend:
       suspend();
@@ -268,7 +268,7 @@ bool CursesFace::answer(TerminalKeyboard::Read read) {
   return false;
 }
 
-void CursesFace::waitForKeyboard() {
+void TerminalFace::waitForKeyboard() {
   switch (keyboard_.waitForInput()) {
     case TerminalKeyboard::Wait::timedOut:
       if (answer(keyboard_.expire())) takeInput();
@@ -285,7 +285,7 @@ void CursesFace::waitForKeyboard() {
 // return the program's terminal modes and the whole screen again. Queued keys stay queued. The
 // hand-over is the face's own, written once. Where SIGTSTP was ignored at the start, the
 // program does not stop.
-void CursesFace::suspend() {
+void TerminalFace::suspend() {
   if (!stopsAllowed()) return;
   // Cut short by an ending signal: the run ends instead, and its hand-back undoes everything.
   if (!output_.write(suspensionBytes(terminal_, cursorTo(rows_ - 1, 0)))) return;
@@ -298,7 +298,7 @@ void CursesFace::suspend() {
 // After a stop, whoever had the terminal meanwhile may have changed its modes and its screen.
 // A stop from outside (SIGSTOP) handed nothing over: the alternate screen is not entered again,
 // which would save the cursor where the program has it.
-void CursesFace::takeBackAfterStop(bool handedOver) {
+void TerminalFace::takeBackAfterStop(bool handedOver) {
   takeContinued();  // the continue that ended this stop
   if (haveFoundModes_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
   if (haveFoundModes_) setCrashRestore(restoreBytes(terminal_, false), foundModes_);
@@ -309,7 +309,7 @@ void CursesFace::takeBackAfterStop(bool handedOver) {
   adoptWindowSize();
 }
 
-void CursesFace::readWindowSize() {
+void TerminalFace::readWindowSize() {
   window_ = kernelWindowSize();
   rows_ = window_.rows > 0 ? window_.rows : terminal_.lineCount;
   columns_ = window_.columns > 0 ? window_.columns : terminal_.columnCount;
@@ -317,12 +317,12 @@ void CursesFace::readWindowSize() {
   keyboard_.refuseKeys(tooSmall_);
 }
 
-bool CursesFace::windowSizeChanged() const {
+bool TerminalFace::windowSizeChanged() const {
   return screen_ != nullptr && kernelWindowSize() != window_;
 }
 
 // The one place a change of the window's size is answered.
-void CursesFace::adoptWindowSize() {
+void TerminalFace::adoptWindowSize() {
   if (screen_ == nullptr) return;
   readWindowSize();
   repaintWhole();
@@ -331,16 +331,16 @@ void CursesFace::adoptWindowSize() {
 // What the terminal kept or reflowed of the old screen is not trusted, nor where it left the
 // cursor: the painter forgets it, and its repaint starts from the top left corner with every
 // cell erased and draws every cell anew.
-void CursesFace::repaintWhole() {
+void TerminalFace::repaintWhole() {
   painter_->forget();
   paint();
 }
 
 // The whole paint in one write.
-void CursesFace::paint() { output_.write(paintBytes()); }
+void TerminalFace::paint() { output_.write(paintBytes()); }
 
 // What the next paint writes; the alternate screen entered with the first.
-std::string CursesFace::paintBytes() {
+std::string TerminalFace::paintBytes() {
   paintDue_ = false;
   std::string bytes;
   if (!enteredAlternate_) {
@@ -360,7 +360,7 @@ std::string CursesFace::paintBytes() {
 }
 
 // The model's rows that the window shows, and the cursor where the window shows its row.
-ShownScreen CursesFace::shownScreen() const {
+ShownScreen TerminalFace::shownScreen() const {
   ShownScreen shown;
   shown.windowColumns = columns_;
   const int first = firstShownRow();
@@ -376,7 +376,7 @@ ShownScreen CursesFace::shownScreen() const {
 }
 
 // In the terminal's own colours, on the whole window erased, with the cursor hidden.
-std::string CursesFace::tooSmallMessage() const {
+std::string TerminalFace::tooSmallMessage() const {
   const std::string message =
       "Noctilumen needs a window of at least " + std::to_string(kScreenColumns) + " by " +
       std::to_string(kLeastRows) + "; this one is " + std::to_string(window_.columns) + " by " +
@@ -390,13 +390,13 @@ std::string CursesFace::tooSmallMessage() const {
   return bytes;
 }
 
-// The terminal's bell, or its flash where it has none, as curses rings it.
-void CursesFace::ringBell() {
+// The terminal's bell, or its flash where it has none.
+void TerminalFace::ringBell() {
   const std::string& bell = terminal_[Capability::bell];
   output_.write(bell.empty() ? terminal_[Capability::flash] : bell);
 }
 
-int CursesFace::firstShownRow() const {
+int TerminalFace::firstShownRow() const {
   if (rows_ >= kScreenRows) return 1;
   const std::array<Cell, kScreenColumns>& bottom = screen_->rowCells(kScreenRows);
   const bool blank =
@@ -405,32 +405,32 @@ int CursesFace::firstShownRow() const {
 }
 
 // The terminal row (from 0) that shows a model row, or -1 when the window hides it.
-int CursesFace::terminalRowOf(int modelRow) const {
+int TerminalFace::terminalRowOf(int modelRow) const {
   const int row = modelRow - firstShownRow();
   return row >= 0 && row < rows_ ? row : -1;
 }
 
-std::string CursesFace::cursorTo(int terminalRow, int terminalColumn) const {
+std::string TerminalFace::cursorTo(int terminalRow, int terminalColumn) const {
   return withoutPadding(
       expandCheckedParameters(terminal_[Capability::cursorAddress], {terminalRow, terminalColumn}));
 }
 
 // Where the program's screen stays after the end, the shell goes on at the start of the row
 // below the program's last words (the cursor's row once its line is ended).
-std::string CursesFace::whereTheShellGoesOn() const {
+std::string TerminalFace::whereTheShellGoesOn() const {
   const int cursorRow = terminalRowOf(screen_->cursorRow());
   const int row = cursorRow < 0 ? rows_ : cursorRow + (screen_->cursorColumn() > 1 ? 1 : 0);
   if (row >= rows_) return cursorTo(rows_ - 1, 0) + "\r\n";
   return cursorTo(row, 0);
 }
 
-std::string CursesFace::inTerminalGlyphs(std::string_view codes) const {
+std::string TerminalFace::inTerminalGlyphs(std::string_view codes) const {
   return unicode_ ? cp437TextToUtf8(codes) : cp437TextToAscii(codes);
 }
 
-// The hand-back at the end of a run. curses' own (endwin) would move the cursor to the bottom
-// row, which is wrong where the program's screen stays; the face writes its own instead.
-void CursesFace::handBack(std::string_view lastWords) {
+// The hand-back at the end of a run: the screen left as the program last showed it, the cursor
+// where the shell's next line goes.
+void TerminalFace::handBack(std::string_view lastWords) {
   const bool shown = !tooSmall_;
   // A paint given up half-way left the terminal with part of it: the last one is whole.
   if (output_.stalled()) painter_->forget();
@@ -452,7 +452,7 @@ std::unique_ptr<ConsoleFace> makeTerminalFace(std::string& error) {
   // Glyphs and typed characters follow the user's character set; nothing else of the locale
   // matters (numbers are read without it), so only LC_CTYPE is loaded.
   std::setlocale(LC_CTYPE, "");
-  auto face = std::make_unique<CursesFace>();
+  auto face = std::make_unique<TerminalFace>();
   if (!face->start(error)) return nullptr;
   return face;
 }
