@@ -25,12 +25,13 @@ constexpr int kBlinkingWhite = colours::kBlinkingWhite;
 
 }  // namespace
 
-// |x| > 0.32 is x > 0.32 or x < -0.32 (a NaN is neither), and the three comparisons are joined
-// without branching: for the redraw, which asks for every star, one branch on the answer costs
-// less than a guess at which test fails.
+// |x| > 0.32 is x > 0.32 or x < -0.32 (a NaN is neither). The three answers are joined as bits,
+// every comparison made: for the redraw, which asks for every star, that costs less than a
+// branch for each on which the processor would guess wrong.
 bool isInViewWindow(float x, float y, float z) {
-  const bool outside = (std::fabs(x) > kHalfWidth) | (y < 0.0f) | (std::fabs(z) > kHalfHeight);
-  return !outside;
+  const int outside = static_cast<int>(std::fabs(x) > kHalfWidth) | static_cast<int>(y < 0.0f) |
+                      static_cast<int>(std::fabs(z) > kHalfHeight);
+  return outside == 0;
 }
 
 ScreenCell projectToCell(float x, float z) {
